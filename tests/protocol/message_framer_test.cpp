@@ -12,19 +12,27 @@ namespace {
 using Messages = std::vector<std::string>;
 using Side = MessageFramer::Side;
 
-// Feeds `stream` in two reads split at `at`; returns the messages handed over.
+// Feeds `stream` in two reads split at `at`, then lets the connection fall quiet; returns the
+// messages handed over.
 Messages SplitAt(Side side, const std::string& stream, std::size_t at) {
   MessageFramer framer(side);
   Messages out;
   for (std::string_view piece :
        {std::string_view(stream).substr(0, at), std::string_view(stream).substr(at)}) {
-    for (std::string& message : framer.Feed(piece)) out.push_back(std::move(message));
+    framer.Feed(piece, out);
   }
+  framer.Flush(out);
   EXPECT_FALSE(framer.Holding()) << stream << " split at " << at;
   return out;
 }
 
-Messages OneRead(Side side, const std::string& stream) { return MessageFramer(side).Feed(stream); }
+// One read, then the connection falls quiet.
+Messages OneRead(Side side, const std::string& stream) {
+  MessageFramer framer(side);
+  Messages out = framer.Feed(stream);
+  framer.Flush(out);
+  return out;
+}
 
 // One of each message a client sends, as the client writes it.
 const Messages kClientMessages = {
@@ -158,33 +166,260 @@ TEST(MessageFramer, EveryPairOfMessagesInOneReadIsCutApart) {
   }
 }
 
-// A split inside a tag, or before a tag a message cannot end without, is always joined. A split
-// right after a tag where a message may end cannot be told from the end of the message (the
-// protocol has no lengths); the parts then still arrive in order, nothing lost.
-TEST(MessageFramer, AMessageSplitAtEveryByteArrivesWholeOrInOrder) {
+// Today's fault: a message split by TCP right after a tag where it could have ended lost its
+// tail (a challenge its start position, a room input its record). A split anywhere is joined.
+TEST(MessageFramer, AMessageSplitAtEveryByteArrivesWhole) {
   for (const SideCase& side : kSides) {
     for (const std::string& message : *side.messages) {
       for (std::size_t at = 0; at <= message.size(); ++at) {
-        const Messages got = SplitAt(side.side, message, at);
-        if (got.size() == 1) {
-          EXPECT_EQ(got, Messages{message}) << side.name << " split at " << at;
-          continue;
-        }
-        std::string joined;
-        for (const std::string& part : got) joined += part;
-        EXPECT_EQ(joined, message) << side.name << " split at " << at;
-        EXPECT_EQ(got[0].size(), at) << side.name << ": " << message;
-        EXPECT_EQ(message.compare(at - 2, 2, ">>"), 0)
-            << side.name << ": " << message << " at " << at;
+        EXPECT_EQ(SplitAt(side.side, message, at), Messages{message})
+            << side.name << " split at " << at;
       }
     }
   }
-  // Messages that cannot end before their last tag always arrive whole.
-  for (const std::string& message :
-       {kClientMessages[0], kClientMessages[8], kClientMessages[9], kClientMessages[10],
-        kClientMessages[11], kClientMessages[16], kClientMessages[22], kClientMessages[27]}) {
-    for (std::size_t at = 1; at < message.size(); ++at) {
-      EXPECT_EQ(SplitAt(Side::Server, message, at), Messages{message}) << message << " at " << at;
+}
+
+namespace {
+// One layout as a message in pieces: a message cut after a piece is still whole, and nothing in
+// it tells whether the next piece comes (once the next piece's first tag is there, the rest of
+// it must come). `held`: the whole message too may still grow.
+struct Layout {
+  Messages pieces;
+  bool held = false;
+};
+
+std::string Join(const Messages& pieces) {
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  return whole;
+}
+
+const std::string kRecord = "(;GM[1]FF[1]SZ[19];B[dd];W[pp])";
+const std::string kTime = "<<KuroGameTime=15" + J(" 分") + ">><<SiroGameTime=" + J("任意") +
+                          ">><<AddTime=" + J("なし") + ">>";
+const std::string kSettings = "<<GameSet>><<IsKuro=" + J("黒番") + ">>" + kTime +
+                              "<<GameWari=" + J("互先") +
+                              ">><<GameKomi=6.5>><<Player1=a>><<Player2=b>>";
+const std::string kStart = "<<KifuStart=/<SiroTurn>/AB[cc];[dd]>>";
+const std::string kGameStart = ">><<BanSize=19>><<GameKomi=0>>" + kTime + "<<GameIndex=1>>";
+
+// Every layout a client sends, with and without each optional part.
+const std::vector<Layout> kClientLayouts = {
+    {{"<<QuellName=alice>><<IdFlag=1>>"}},
+    {{"<<SeeMeseNow>>"}},
+    {{"<<MainMese=[ a ]" + J("：よろしく") + ">>"}},
+    {{"<<ChangeMode>>"}},
+    {{kSettings + "<<BanSize=19>>"}, true},
+    {{kSettings + "<<BanSize=9>>", kStart}},
+    {{"OKRe" + kSettings + "<<BanSize=9>>", kStart}},
+    {{"OKRe" + kSettings + "<<BanSize=19>>"}, true},
+    {{"NORe" + kSettings + "<<BanSize=13>>"}, true},
+    {{"NoTimeRe" + kSettings + "<<BanSize=9>>", kStart}},
+    {{"<<GameIndex=1>><<Move=88>><<Color=black>><<Time=895>>"}},
+    {{"<<Move=88>><<Color=black>><<Time=895>><<GameIndex=1>>"}},
+    {{"<<GameIndex=1>><<Move=0>><<Color=white>><<Suu=12>>"}},
+    {{"<<GameIndex=1>><<Move=>><<MoveBack>>"}},
+    {{"<<TimeStop=1>><<GameIndex=1>>"}},
+    {{"<<GameIndex=1>><<RealTimeCountStart>>"}},
+    {{"<<GameIndex=1>><<RealTimeCount>><<Type=5>><<Value=88>>"}},
+    {{"<<GameIndex=1>><<RealTimeCount>><<Type=6>>"}},
+    {{"<<GameIndex=1>><<RealTimeCount>><<Type=7>>"}},
+    {{"<<GameIndex=1>><<RealTimeChange>>"}},
+    {{"<<GameIndex=1>><<RealTimeCountEnd>>"}},
+    {{"<<GameResign>><<Suu=31>><<GameIndex=1>>"}},
+    {{"<<EndGameResign>><<Suu=31>><<GameIndex=1>>"}},
+    {{"<<NewGameResign>><<Suu=31>><<GameIndex=1>>"}},
+    {{"<<GameTimeOut>><<Suu=31>><<GameIndex=1>>"}},
+    {{"<<WatchGame=2>>"}},
+    {{"<<OffWatchGame>><<GameIndex=2>>"}},
+    {{"<<GameMese=[ a ]hi\r\n>><<GameIndex=1>>"}, true},
+    {{"<<GameMese=[ a ]" + J("見て") + "\r\n>><<GameIndex=1>>", "<<DiaData=SZ[9]AB[cc]>>"}},
+    {{"<<GameIndex=1>><<GameMese=[ a ]x\r\n>>", "<<DiaData=SZ[9];B[ee]>>"}},
+    {{"<<DiscussEnter>>"}},
+    {{"<<GameIndex=1>><<DiscussReg>>"}},
+    {{"<<DiscussReg>>"}},
+    {{"<<DiscussCanEnd>>"}},
+    {{"<<DiscussChange>><<Changer=bob>>"}},
+    // Room inputs, one of each kind the holder's board sends.
+    {{"<<DiscussInput>><<Value=88>><<Type=1>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Value=88>><<Type=2>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Type=3>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Type=4>><<DiscussKifu=(;GM[1]FF[1]SZ[19])>>"}},
+    {{"<<DiscussInput>><<Type=5>><<MoveSuu=3>>"}},
+    {{"<<DiscussInput>><<Type=10>><<MoveSuu=0>>"}},
+    {{"<<DiscussInput>><<Type=11>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Type=12>><<Value=1>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Type=25>><<Value=2>><<MoveSuu=0>>"}},
+    {{"<<DiscussInput>><<Type=50>><<Value=9>><<DiscussKifu=(;GM[1]FF[1]SZ[9]>>"}},
+    {{"<<DiscussInput>><<Value=88>><<Type=105>><<DiscussKifu=(;GM[1]FF[1]SZ[19]AB[dd])>>"}},
+    {{"<<DiscussInput>><<Value=88>><<Type=399>><<DiscussKifu=(;GM[1]FF[1]SZ[19])>>"}},
+    {{"<<DiscussInput>><<Type=0>>"}},
+    {{"<<DiscussClose>>"}},
+    {{"<<DiscussMese=[ a ]hi\r\n>>"}, true},
+    {{"<<DiscussMese=[ a ]x\r\n>>", "<<DiaData=SZ[9]>>"}},
+    {{"<<DiscussCallGame>>"}},
+    {{"<<DiscussOffGame>>"}},
+    {{"<<DiscussChangeGame>><<Index=2>>"}},
+};
+
+const std::string kPlayWait = "<<PlayList=[ 1 ]\r\n>><<WaitList=a\r\n>><<WaitHint=[0]>>";
+const std::string kAllLists = "<<Status>><<IdCount=3>>" + kPlayWait + "<<LookList=c\r\n>>";
+const std::string kWatchers = "<<WatchCount=2>><<WatchList=a\nb\n>>";
+const std::string kEndTail =
+    kPlayWait + kWatchers + "(;SZ[19]PB[a]PW[b];[dd]/RE[W+R]/<<KuroTime=10>><<SiroTime=0>>";
+
+// Every layout the server sends, with and without each optional part.
+const std::vector<Layout> kServerLayouts = {
+    {{"<<QuellName="}},
+    {{"<<SysIdLimit>>"}},
+    {{"<<SysSameName>>"}},
+    {{"<<SysNotFound>>"}},
+    {{"<<SysComeIn>>" + kAllLists, "<<MainStr=[ a ]x\r\n>>"}},
+    {{"<<SysComeIn>>" + kAllLists}, true},
+    // The lobby lists as each situation sends them.
+    {{"<<Status>><<IdCount=2>><<WaitList=a\r\n>><<WaitHint=[0]>><<LookList=b\r\n>>"}},
+    {{"<<Status>><<WaitList=a\r\n>><<WaitHint=[0]>><<LookList=>>"}},
+    {{kAllLists}, true},
+    {{kAllLists, "<<DiscussGameEnd>>"}},
+    {{"<<Status>>" + kPlayWait}, true},
+    {{"<<Status>>" + kPlayWait, "<<DiscussGameEnd>>"}, true},
+    {{"<<Status>>" + kPlayWait, "<<DiscussGameEnd>>", "<<Result=W>>"}},
+    {{"<<SeeMeseNow>>"}},
+    {{"<<MainMese=[ a ]x>>"}},
+    {{"<<SysMese=" + J("相手が見付かりません。Sorry。 [ザンテ]") + ">>"}},
+    {{"<<GameIsFull>>"}},
+    {{kSettings + "<<BanSize=19>>"}, true},
+    {{kSettings + "<<BanSize=9>>", kStart}},
+    {{"NORe" + kSettings + "<<BanSize=19>>"}, true},
+    {{"NoTimeRe" + kSettings + "<<BanSize=9>>", kStart}},
+    {{"<<GameStart-NotFound>>"}},
+    // A handicap of stones always brings them; an even game may bring a start position.
+    {{"<<GameStart-Play>><<Color=white>><<OpName=b>><<GameWari=" + J("２子") + kGameStart +
+      kPlayWait + "<<KifuStartStr=(;AB[dp][pd]/<SiroSaki>/>>"}},
+    {{"<<GameStart-Wait>><<Color=black>><<OpName=a>><<GameWari=" + J("９子") + kGameStart +
+      kPlayWait + "<<KifuStartStr=(;AB[jj]/<SiroSaki>/>>"}},
+    {{"<<GameStart-Play>><<Color=black>><<OpName=b>><<GameWari=" + J("互先") + kGameStart +
+      kPlayWait},
+     true},
+    {{"<<GameStart-Wait>><<Color=black>><<OpName=b>><<GameWari=" + J("定先") + kGameStart +
+          kPlayWait,
+      "<<KifuStartStr=(;AB[cc]/<SiroTurn>/>>"}},
+    {{"<<Move=88>><<Time=895>>"}},
+    {{"<<Move=0>><<Time=>>"}},
+    {{"<<Move=88>><<KuroTime=895>><<SiroTime=0>>"}},
+    {{"<<GameIndex=1>><<Move=>><<MoveBack>>"}},
+    {{"<<DisCussGameMove=88>>"}},
+    {{"<<ReceiveMoveBack>>"}},
+    {{"<<DisCussMoveBack>>"}},
+    {{"<<TimeStop=1>><<GameIndex=1>><<Sender=b>>"}},
+    {{"<<GameIndex=1>><<RealTimeCountStart>>"}},
+    {{"<<GameIndex=1>><<RealTimeCount>><<Type=1>><<Value=88>>"}},
+    {{"<<GameIndex=1>><<RealTimeCount>><<Type=6>>"}},
+    {{"<<GameIndex=1>><<RealTimeChange>>"}},
+    {{"<<GameIndex=1>><<RealTimeCountEnd>>"}},
+    {{"<<GameResign>><<Suu=2>><<GameIndex=1>><<Name=a>>" + kEndTail}},
+    {{"<<EndGameResign>><<Suu=2>><<GameIndex=1>><<Name=a>>" + kEndTail}},
+    {{"<<NewGameResign>><<Suu=2>><<GameIndex=1>><<Name=a>>" + kEndTail}},
+    {{"<<GameTimeOut>><<Suu=2>><<GameIndex=1>><<Name=a>>" + kEndTail}},
+    {{"<<PassEndGame>><<Name=a>><<Suu=3>>" + kEndTail}},
+    {{"<<OutGameResign>><<Name=a>><<IdCount=1>>" + kPlayWait + "<<LookList=>>" + kWatchers +
+      "(;SZ[19]<<KuroTime=0>><<SiroTime=0>>"}},
+    {{"<<OutWatchCount=0>><<WatchList=>><<IdCount=2>><<WaitList=>><<WaitHint=>><<LookList=>>"}},
+    {{"<<WatchGame=1>><<AllMese=>><<AllGameData=(;SZ[19];[pd]>><<KuroTime=0>><<SiroTime=0>>"
+      "<<WatchCount=1>><<WatchList=c\n>><<WaitHint=>><<GameIndex=1>>"
+      "<<DiaStr={1}<<DiaData=SZ[9]>>>><<DraumEND>>"}},
+    {{"<<OnlyWatchCount=1>><<WaitHint=[1]>><<WatchList=c\n>>"}},
+    {{"<<WaitHint=[0][1]>>"}},
+    {{"<<GameMese=[ a ]hi\r\n>>"}, true},
+    {{"<<GameMese=[ a ]x\r\n>>", "<<DiaIndex=3>><<DiaData=SZ[9]>>"}},
+    {{"<<DiscussEnter>><<Discusser=>><<DiscussCount=1>><<DiscussList=\r\na\r\n>>"
+      "<<DiscussMese=>><<DiscussRegList=\r\n>><<DiscussKifu=(;SZ[19]>>"
+      "<<DiscussDia={3}<<DiaData=x>>>><<DraumEND>>"}},
+    {{"<<DiscussInfo>><<DiscussCount=2>><<DiscussList=\r\na\r\nb\r\n>>",
+      "<<DiscussRegList=\r\n>>"}},
+    {{"<<DiscussInfo>><<DiscussCount=2>><<DiscussList=\r\na\r\nb\r\n>>"}, true},
+    {{"<<DiscussCanPlay>><<DiscussRegList=\r\na\r\n>>", "<<CanEnd>>"}},
+    {{"<<DiscussCanPlay>><<DiscussRegList=\r\na\r\n>>"}, true},
+    {{"<<DiscussCanPlay>><<DiscussRegList=\r\na\r\n>>",
+      "<<DiscussCount=1>><<DiscussList=\r\na\r\n>><<DiscussRegList=\r\na\r\n>>"}},
+    {{"<<OnlyRegList>><<DiscussRegList=\r\na\r\nb\r\n>>", "<<Discusser=a>>", "<<CanEnd>>"}},
+    {{"<<OnlyRegList>><<DiscussRegList=\r\na\r\nb\r\n>>", "<<Discusser=a>>"}, true},
+    {{"<<OnlyRegList>><<DiscussRegList=\r\na\r\nb\r\n>>"}, true},
+    {{"<<OnlyRegList>><<DiscussRegList=\r\n>>",
+      "<<DiscussCount=1>><<DiscussList=\r\nb\r\n>><<DiscussRegList=\r\n>><<Discusser=>><<CanEnd>"
+      ">"}},
+    // Room inputs as the server relays them: the record only with a loaded record.
+    {{"<<DiscussInput>><<Type=11>><<DiscussKifu=" + kRecord + ">>"}},
+    {{"<<DiscussInput>><<Value=88>><<Type=1>>"}},
+    {{"<<DiscussInput>><<Type=3>>"}},
+    {{"<<DiscussInput>><<Type=8>><<MoveSuu=4>>"}},
+    {{"<<DiscussInput>><<Type=12>><<Value=1>>"}},
+    {{"<<DiscussInput>><<Type=25>><<Value=5>><<MoveSuu=4>>"}},
+    {{"<<DiscussInput>><<Type=50>><<Value=13>>"}},
+    {{"<<DiscussInput>><<Value=88>><<Type=250>>"}},
+    {{"<<DiscussMese=[ a ]hi\r\n>>"}, true},
+    {{"<<DiscussMese=[ a ]x\r\n>>", "<<DiaIndex=4>><<DiaData=SZ[9]>>"}},
+    {{"<<DiscussCallGame>><<GameList=" + J("対局1,対局3,") + ">><<GameData=(;SZ[19]>>",
+      "<<DisCussGameisOver>>"}},
+    {{"<<DiscussCallGame>><<GameList=" + J("対局1,") + ">><<GameData=(;SZ[19]>>"}, true},
+    {{"<<DiscussChangeGame>><<Index=1>><<GameData=(;SZ[19]>>", "<<DisCussGameisOver>>"}},
+    {{"<<DiscussNoGame>>"}},
+    {{"<<DiscussOffGame>>"}},
+};
+
+struct LayoutSide {
+  Side side;
+  const std::vector<Layout>* layouts;
+  const char* name;
+};
+const LayoutSide kLayoutSides[] = {{Side::Server, &kClientLayouts, "server reads"},
+                                   {Side::Client, &kServerLayouts, "client reads"}};
+}  // namespace
+
+// Every layout of both sides, split at every byte into two reads. With the tail at once the
+// message is handed over exactly as from one read. When the connection falls quiet between the
+// reads, the message waits for its tail only where nothing tells whether one follows: a message
+// whose kind or values announce a tag waits for it however late it comes, and every message
+// that cannot grow is handed over at once (a move never waits).
+TEST(MessageFramer, EveryLayoutSplitAtEveryByteReadsAsOneRead) {
+  for (const LayoutSide& side : kLayoutSides) {
+    for (const Layout& layout : *side.layouts) {
+      const std::string whole = Join(layout.pieces);
+      // Where the message is whole but may grow: after each piece but the last, and after the
+      // last for a message that is held whole.
+      std::vector<std::size_t> pauses;
+      for (std::size_t i = 0, end = 0; i < layout.pieces.size(); ++i) {
+        end += layout.pieces[i].size();
+        if (i + 1 < layout.pieces.size() || layout.held) pauses.push_back(end);
+      }
+      MessageFramer once(side.side);
+      EXPECT_EQ(once.Feed(whole), layout.held ? Messages{} : Messages{whole})
+          << side.name << ": " << whole;
+      EXPECT_EQ(once.MayGrow(), layout.held) << side.name << ": " << whole;
+      EXPECT_EQ(once.Flush(), layout.held ? Messages{whole} : Messages{}) << whole;
+
+      for (std::size_t at = 0; at <= whole.size(); ++at) {
+        const std::string where =
+            std::string(side.name) + ": " + whole + " split at " + std::to_string(at);
+        EXPECT_EQ(SplitAt(side.side, whole, at), Messages{whole}) << where;
+        // The last pause before the split while the first tag of its next piece is unfinished.
+        std::size_t pause = 0;
+        for (std::size_t p : pauses) {
+          if (p <= at && (p == whole.size() || at < whole.find(">>", p) + 2)) pause = p;
+        }
+        MessageFramer quiet(side.side);
+        Messages got = quiet.Feed(std::string_view(whole).substr(0, at));
+        EXPECT_EQ(quiet.MayGrow(), pause > 0) << where;
+        quiet.Flush(got);
+        quiet.Feed(std::string_view(whole).substr(at), got);
+        quiet.Flush(got);
+        Messages expected = {whole};
+        if (pause > 0 && pause < whole.size()) {
+          expected = {whole.substr(0, pause), whole.substr(pause)};
+        }
+        EXPECT_EQ(got, expected) << where;
+        EXPECT_FALSE(quiet.Holding()) << where;
+      }
     }
   }
 }
@@ -211,6 +446,14 @@ TEST(MessageFramer, UnknownTagsAndStrayTextStayWithTheirMessage) {
       // Text in front of a message's head (no answer word) is a message of its own.
       {Side::Server, "junk<<MainMese=a>>", {"junk", "<<MainMese=a>>"}},
       {Side::Client, "xOKRe<<GameSet>><<BanSize=9>>", {"x", "OKRe<<GameSet>><<BanSize=9>>"}},
+      // Found by fuzzing: a relayed challenge that ended in a peer's "OKRe" made the client read
+      // the next challenge relayed to it as an acceptance. The server takes an answer word in
+      // front of any other head apart.
+      {Side::Server,
+       "<<GameSet>><<BanSize=9>>xOKRe<<DiscussOffGame>>",
+       {"<<GameSet>><<BanSize=9>>x", "OKRe", "<<DiscussOffGame>>"}},
+      {Side::Server, "NoTimeRe<<MainMese=a>>", {"NoTimeRe", "<<MainMese=a>>"}},
+      {Side::Client, "<<MainMese=a>>xNORe<<SysMese=b>>", {"<<MainMese=a>>xNORe", "<<SysMese=b>>"}},
       {Side::Server,
        "<<Move=4>><<Extra=1>><<Color=black>><<Time=3>><<GameIndex=1>>",
        {"<<Move=4>><<Extra=1>><<Color=black>><<Time=3>><<GameIndex=1>>"}},
@@ -235,6 +478,18 @@ TEST(MessageFramer, UnknownTagsAndStrayTextStayWithTheirMessage) {
        {"<<GameSet>><<Player2=b>>", "<<PassEndGame>><<BanSize=9>>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(OneRead(c.side, c.stream), c.messages) << c.stream;
+}
+
+// Found by fuzzing: a pause handed over a challenge with the answer word that began the next
+// message, which then came without it. The pause leaves the begun message whole.
+TEST(MessageFramer, APauseLeavesWhatBeganTheNextMessageWithIt) {
+  for (Side side : {Side::Server, Side::Client}) {
+    MessageFramer framer(side);
+    EXPECT_EQ(framer.Feed("<<GameSet>><<BanSize=9>>xNORe<<GameSe"), Messages{});
+    EXPECT_EQ(framer.Flush(), Messages{"<<GameSet>><<BanSize=9>>x"});
+    EXPECT_EQ(framer.Feed("t>><<BanSize=13>><<SysNotFound>>"),
+              (Messages{"NORe<<GameSet>><<BanSize=13>>", "<<SysNotFound>>"}));
+  }
 }
 
 // Measured before: 64 connections that each sent 8 MiB without an end held 563 MiB in the
