@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -37,9 +38,46 @@ std::string PeerAddressOf(int descriptor) {
   }
   return ::inet_ntop(peer.ss_family, address, text, sizeof text) != nullptr ? text : std::string();
 }
+
+bool SetOption(int descriptor, int level, int name, int value) {
+  return ::setsockopt(descriptor, level, name, &value, sizeof value) == 0;
+}
+
+std::optional<int> Option(int descriptor, int level, int name) {
+  int value = 0;
+  socklen_t length = sizeof value;
+  if (::getsockopt(descriptor, level, name, &value, &length) != 0) return std::nullopt;
+  return value;
+}
 }  // namespace
 
-QtServerTransport::QtServerTransport() = default;
+bool WatchPeerSilence(int descriptor, const PeerSilence& silence) {
+  // Probes alone, where the system knew no give-up time, would end it after as many probes as
+  // fit into that time.
+  const int interval = std::max(1, silence.probe_interval_seconds);
+  const int probes =
+      std::max(1, (silence.give_up_seconds - silence.first_probe_seconds) / interval + 1);
+  bool set = SetOption(descriptor, SOL_SOCKET, SO_KEEPALIVE, 1);
+  set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, std::max(1, silence.first_probe_seconds)) &&
+        set;
+  set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, interval) && set;
+  set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPCNT, probes) && set;
+  // Bounds both the unanswered probes and data that waits unacknowledged.
+  set = SetOption(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, silence.give_up_seconds * 1000) &&
+        set;
+  return set;
+}
+
+std::optional<PeerSilence> PeerSilenceOf(int descriptor) {
+  const std::optional<int> probing = Option(descriptor, SOL_SOCKET, SO_KEEPALIVE);
+  const std::optional<int> first = Option(descriptor, IPPROTO_TCP, TCP_KEEPIDLE);
+  const std::optional<int> interval = Option(descriptor, IPPROTO_TCP, TCP_KEEPINTVL);
+  const std::optional<int> give_up = Option(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT);
+  if (!probing || *probing == 0 || !first || !interval || !give_up) return std::nullopt;
+  return PeerSilence{*first, *interval, *give_up / 1000};
+}
+
+QtServerTransport::QtServerTransport(const PeerSilence& silence) : silence_(silence) {}
 
 QtServerTransport::~QtServerTransport() {
   for (auto& [id, connection] : connections_) {
@@ -174,8 +212,8 @@ void QtServerTransport::TakeConnection(int descriptor) {
     return;
   }
   ++next_id_;
-  const int on = 1;
-  ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  SetOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
+  WatchPeerSilence(descriptor, silence_);
   Connection& connection = connections_[id];
   connection.fd = descriptor;
   connection.address = PeerAddressOf(descriptor);
@@ -342,12 +380,18 @@ void QtServerTransport::Close(ConnectionId id) {
   if (!connection.ending) Fail(id, connection);
 }
 
+std::optional<PeerSilence> QtServerTransport::PeerSilenceOf(ConnectionId id) const {
+  const auto it = connections_.find(id);
+  if (it == connections_.end() || it->second.fd < 0) return std::nullopt;
+  return ::PeerSilenceOf(it->second.fd);
+}
+
 std::string QtServerTransport::PeerAddress(ConnectionId id) const {
   const auto it = connections_.find(id);
   return it == connections_.end() ? std::string() : it->second.address;
 }
 
-QtClientConnection::QtClientConnection() = default;
+QtClientConnection::QtClientConnection(const PeerSilence& silence) : silence_(silence) {}
 
 QtClientConnection::~QtClientConnection() {
   if (socket_ != nullptr) {
@@ -374,6 +418,7 @@ void QtClientConnection::Attach() {
   QObject::connect(socket_, &QTcpSocket::connected, [this] {
     connected_ = true;
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    WatchPeerSilence(static_cast<int>(socket_->socketDescriptor()), silence_);
     Post([this] { listener_->OnConnected(); });
   });
   QObject::connect(socket_, &QTcpSocket::readyRead, [this] {
@@ -425,3 +470,8 @@ bool QtClientConnection::Send(std::string_view bytes) {
 }
 
 bool QtClientConnection::Connected() const { return connected_; }
+
+std::optional<PeerSilence> QtClientConnection::PeerSilenceOf() const {
+  if (!connected_) return std::nullopt;
+  return ::PeerSilenceOf(static_cast<int>(socket_->socketDescriptor()));
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,36 @@
 
 // Identifies one accepted connection for the life of the process; ids are never reused.
 using ConnectionId = std::uint64_t;
+
+// How long a peer that stopped answering keeps its connection. A cable pulled, a laptop asleep or
+// a router gone closes nothing: without help the connection stays until the system gives up
+// sending to it, and in a quiet lobby never. So every connection asks the system to probe a
+// peer that has been quiet for `first_probe_seconds`, every `probe_interval_seconds`, and to end
+// the connection once the peer has acknowledged neither the probes nor the data sent to it for
+// `give_up_seconds`. The end is then reported like a closed connection. A peer that is only
+// quiet, or thinks for an hour, answers the probes from its system and is never let go.
+struct PeerSilence {
+  int first_probe_seconds = 0;
+  int probe_interval_seconds = 0;
+  int give_up_seconds = 0;
+  friend bool operator==(const PeerSilence&, const PeerSilence&) = default;
+};
+
+// What both programs use: a vanished peer is let go within two minutes (LongestSilenceKept).
+inline constexpr PeerSilence kPeerSilence{20, 10, 50};
+
+// The longest a vanished peer keeps its connection under `silence`, counted from its last word.
+// Quiet, the probes give up at the first probe at or after give_up_seconds. Data sent meanwhile
+// stops the probes and is given up give_up_seconds after it was sent, and it may be sent just
+// before the probes would have given up.
+constexpr int LongestSilenceKept(const PeerSilence& silence) {
+  return 2 * silence.give_up_seconds + silence.probe_interval_seconds;
+}
+
+// Asks the system to watch the connected TCP socket for a silent peer; false when it refused.
+bool WatchPeerSilence(int descriptor, const PeerSilence& silence);
+// What the system holds for the socket; nothing when it does not probe the peer at all.
+std::optional<PeerSilence> PeerSilenceOf(int descriptor);
 
 class ServerTransportListener {
  public:
@@ -55,7 +86,8 @@ class QTimer;
 // to listen is told in Japanese (cp932), naming the cause.
 class QtServerTransport : public ServerTransport {
  public:
-  QtServerTransport();
+  // Every accepted connection lets a silent peer go as `silence` says.
+  explicit QtServerTransport(const PeerSilence& silence = kPeerSilence);
   ~QtServerTransport() override;
   bool Listen(std::uint16_t port, std::string* error) override;
   std::uint16_t Port() const override;
@@ -69,6 +101,8 @@ class QtServerTransport : public ServerTransport {
   std::string PeerAddress(ConnectionId id) const override;
   // Bytes sent to the connection that the kernel has not taken yet.
   std::size_t Unsent(ConnectionId id) const;
+  // How the system watches the connection for a silent peer.
+  std::optional<PeerSilence> PeerSilenceOf(ConnectionId id) const;
 
   static constexpr std::int64_t kMaxUnsent = 2 * 1024 * 1024;
   // The most bytes one read takes from a connection: a peer that sends much at once is read a
@@ -114,6 +148,7 @@ class QtServerTransport : public ServerTransport {
   std::unordered_map<ConnectionId, Connection> connections_;
   std::string read_buffer_;  // kReadPiece bytes, reused by every read
   ConnectionId next_id_ = 1;
+  PeerSilence silence_;
 };
 
 class ClientConnectionListener {
@@ -145,12 +180,15 @@ class ClientConnection {
 
 class QtClientConnection : public ClientConnection {
  public:
-  QtClientConnection();
+  // The connection lets a silent server go as `silence` says.
+  explicit QtClientConnection(const PeerSilence& silence = kPeerSilence);
   ~QtClientConnection() override;
   void Open(const std::string& host, std::uint16_t port) override;
   void Close() override;
   bool Send(std::string_view bytes) override;
   bool Connected() const override;
+  // How the system watches the connection for a silent server; nothing while not connected.
+  std::optional<PeerSilence> PeerSilenceOf() const;
 
  private:
   void Attach();
@@ -161,4 +199,5 @@ class QtClientConnection : public ClientConnection {
   QTcpSocket* socket_ = nullptr;
   bool connected_ = false;
   unsigned generation_ = 0;
+  PeerSilence silence_;
 };

@@ -301,7 +301,6 @@ void TForm1::ShowJoinKeys() {
   const JoinKeyDisplay display =
       ComposeJoinKeys(env_.network->HostName(), env_.network->Ipv4Addresses());
   memo5_->setToolTip(ToQt(display.hint));
-  if (!display.shown) return;
   memo5_lines_.SetText(display.memo_text);
   env_.clipboard->SetText(display.clipboard);
 }
@@ -397,7 +396,7 @@ void TForm1::CloseWithoutQuestion() {
   }
 }
 
-int ServerMain(int argc, char** argv, std::uint16_t port) {
+int ServerMain(int argc, char** argv, std::uint16_t port, const PeerSilence& silence) {
   PreferX11WindowSystem();  // the window is centred by the program itself
   // One poll per wake-up and straight to the ready connection: a move reaches its recipients
   // sooner than through GLib's main loop.
@@ -408,7 +407,7 @@ int ServerMain(int argc, char** argv, std::uint16_t port) {
   InstallJapaneseFontSubstitutes();
   InstallJapaneseStandardTexts();  // the quit question's buttons are the client's はい and いいえ
 
-  QtServerTransport transport;
+  QtServerTransport transport(silence);
   QtClientConnection self_test;
   QtPrompts prompts;
   QtClipboard clipboard;

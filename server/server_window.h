@@ -143,5 +143,7 @@ class TForm1 : public QWidget {
 // white stone) and the menu glyphs.
 QIcon ServerIcon();
 
-// The program entry: runs the server on `port` until its window closes; the exit code.
-int ServerMain(int argc, char** argv, std::uint16_t port);
+// The program entry: runs the server on `port` until its window closes; the exit code. A
+// participant whose peer stopped answering is let go as `silence` says.
+int ServerMain(int argc, char** argv, std::uint16_t port,
+               const PeerSilence& silence = kPeerSilence);

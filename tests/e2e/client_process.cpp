@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/e2e/silence_argument.h"
+
 ClientProcess::ClientProcess() {
   std::string pattern = (std::filesystem::temp_directory_path() / "korvanta.XXXXXX").string();
   folder_ = mkdtemp(pattern.data());
@@ -37,9 +39,16 @@ bool ClientProcess::Start(std::uint16_t port, const std::string& name) {
   }
   process_.setProcessEnvironment(env);
   process_.setWorkingDirectory(QString::fromStdString(folder_));
-  process_.start(
-      QString::fromStdString(std::string(KOR_BIN_DIR) + "/ScriptedKorvanta"),
-      {QString::number(port), QString::fromStdString(name), QString::fromStdString(folder_)});
+  const QString program = QString::fromStdString(std::string(KOR_BIN_DIR) + "/ScriptedKorvanta");
+  QStringList arguments = {QString::number(port), QString::fromStdString(name),
+                           QString::fromStdString(folder_), QString::fromStdString(host_)};
+  if (silence_) arguments << QString::fromStdString(SilenceArgument(*silence_));
+  if (namespace_.empty()) {
+    process_.start(program, arguments);
+  } else {
+    process_.start("ip", QStringList{"netns", "exec", QString::fromStdString(namespace_), program} +
+                             arguments);
+  }
   if (!process_.waitForStarted(kProgramStartMs)) return false;
   std::string line;
   return ReadLine(line, kProgramStartMs) && line == "ready";

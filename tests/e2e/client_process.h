@@ -5,9 +5,11 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/sockets.h"
 #include "tests/qt_wait.h"
 
 class ClientProcess {
@@ -19,6 +21,11 @@ class ClientProcess {
   // Starts the client, which logs in as `name` (UTF-8) to the server on `port`; true once it
   // runs.
   bool Start(std::uint16_t port, const std::string& name);
+  // Where and how the next Start connects: the server's address, shorter timings for letting a
+  // silent server go, and a network namespace to run the client in (through "ip netns exec").
+  void ConnectTo(const std::string& host) { host_ = host; }
+  void LetSilentServerGo(const PeerSilence& silence) { silence_ = silence; }
+  void RunInNetworkNamespace(const std::string& name) { namespace_ = name; }
   // Sends one command line and returns the client's answer (empty after the timeout).
   std::string Command(const std::string& line, int timeout_ms = kWaitMs);
   // What the windows show now: the fields of the "state" answer.
@@ -36,6 +43,9 @@ class ClientProcess {
   bool ReadLine(std::string& line, int timeout_ms);
 
   std::string folder_;
+  std::string host_ = "127.0.0.1";
+  std::optional<PeerSilence> silence_;
+  std::string namespace_;
   QProcess process_;
   std::string buffer_;
 };

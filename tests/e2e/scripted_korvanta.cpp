@@ -4,7 +4,9 @@
 // "state" reports what the windows show. Message boxes and questions go to a script (answers
 // queued with "answer yes" / "answer no"); dialogs are answered by pressing their buttons.
 //
-// Arguments: the server's port, the login name (UTF-8) and a folder for the program's files.
+// Arguments: the server's port, the login name (UTF-8) and a folder for the program's files;
+// optionally the server's IPv4 address (127.0.0.1 when not given) and shorter timings for letting
+// a silent server go (tests/e2e/silence_argument.h).
 #include <unistd.h>
 
 #include <QApplication>
@@ -70,13 +72,16 @@
 #include "protocol/join_key.h"
 #include "protocol/tag_message.h"
 #include "tests/client/board/board_test_pictures.h"
+#include "tests/e2e/silence_argument.h"
 
 namespace {
 
 // The real connection, keeping every byte it received for the test to look at.
 class RecordingConnection : public ClientConnection, private ClientConnectionListener {
  public:
-  RecordingConnection() { inner_.SetListener(this); }
+  explicit RecordingConnection(const PeerSilence& silence) : inner_(silence) {
+    inner_.SetListener(this);
+  }
   ~RecordingConnection() override { inner_.SetListener(nullptr); }
   void Open(const std::string& host, std::uint16_t port) override { inner_.Open(host, port); }
   void Close() override { inner_.Close(); }
@@ -540,6 +545,7 @@ class Script {
       moves += std::to_string(b.MoveList[static_cast<std::size_t>(i)]);
     }
     const std::pair<const char*, std::string> fields[] = {
+        {"connected", connection_.Connected() ? "1" : "0"},
         {"mode", std::to_string(b.BoardMode)},
         {"input", std::to_string(b.InputAllowed)},
         {"clock", std::to_string(b.ClockState)},
@@ -656,7 +662,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  RecordingConnection connection;
+  const std::string host = arguments.size() > 4 ? arguments[4].toStdString() : "127.0.0.1";
+  const std::optional<PeerSilence> silence =
+      arguments.size() > 5 ? SilenceFromArgument(arguments[5].toStdString()) : std::nullopt;
+  RecordingConnection connection(silence.value_or(kPeerSilence));
   ScriptedPrompts prompts;
   MemoryClipboard clipboard;
   RecordingSoundPlayer sounds;
@@ -678,7 +687,7 @@ int main(int argc, char** argv) {
   ClientMainForm->OnClosed = [] { QCoreApplication::exit(0); };
   OnTerminationSignal([] { ClientMainForm->Close(); });
   Form2->show();
-  Form2->VantaKey->setEditText(ToQt(EncodeJoinKey("127.0.0.1")));
+  Form2->VantaKey->setEditText(ToQt(EncodeJoinKey(host)));
   Form2->Edit1->setText(arguments[2]);
   Form2->BitBtn1Click();
 

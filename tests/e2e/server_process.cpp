@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "tests/e2e/silence_argument.h"
 #include "tests/qt_wait.h"
 
 std::uint16_t FreePort() {
@@ -49,7 +50,9 @@ void ServerProcess::Spawn() {
       ::setrlimit(RLIMIT_NOFILE, &descriptors);
     });
   }
-  process_.start(QString::fromStdString(program), {QString::number(port_)});
+  QStringList arguments = {QString::number(port_)};
+  if (silence_) arguments << QString::fromStdString(SilenceArgument(*silence_));
+  process_.start(QString::fromStdString(program), arguments);
 }
 
 void ServerProcess::Launch(std::uint16_t port) {

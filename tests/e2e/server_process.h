@@ -4,9 +4,11 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sockets.h"
 #include "tests/qt_wait.h"
 
 // One run of the server program. The working folder is fresh and kept for inspection.
@@ -26,6 +28,8 @@ class ServerProcess {
   int Stop(int signal);
   // The program may open at most `count` descriptors (set before Start).
   void LimitDescriptors(int count) { descriptor_limit_ = count; }
+  // The program lets a silent peer go after these timings, not its own (set before Start).
+  void LetSilentPeersGo(const PeerSilence& silence) { silence_ = silence; }
   // True when the program itself holds the listening socket on its port. Another program, such
   // as the server of a test running beside this one that took the same free port a moment
   // earlier, may answer on that port while this one is still starting.
@@ -45,6 +49,7 @@ class ServerProcess {
   std::string folder_;
   std::uint16_t port_ = 0;
   int descriptor_limit_ = 0;
+  std::optional<PeerSilence> silence_;
   QProcess process_;
 };
 

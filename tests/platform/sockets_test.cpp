@@ -283,3 +283,38 @@ TEST(QtClientConnection, ReadsGoOnWhileAHandlerRunsANestedLoop) {
   EXPECT_TRUE(events.second_seen_inside);
   EXPECT_EQ(events.reads[1], "<<Status>>");
 }
+
+// A peer that vanishes without a close (cable pulled, laptop asleep) must be let go within two
+// minutes: every connection the server accepts and the client makes, as the programs make them,
+// asks the system to probe a silent peer and give up on it, a reconnection included.
+TEST(PeerSilence, EveryConnectionOfBothProgramsLetsASilentPeerGoWithinTwoMinutes) {
+  EXPECT_LE(LongestSilenceKept(kPeerSilence), 120);
+  QtServerTransport transport;
+  Recorder server_events;
+  transport.SetListener(&server_events);
+  ASSERT_TRUE(transport.Listen(0, nullptr));
+  struct ClientEvents : ClientConnectionListener {
+    int connected = 0;
+    void OnConnected() override { ++connected; }
+    void OnRead(const std::string&) override {}
+    void OnDisconnected() override {}
+    void OnConnectError(const std::string&) override {}
+  } events;
+  QtClientConnection client;
+  client.SetListener(&events);
+  EXPECT_EQ(client.PeerSilenceOf(), std::nullopt);
+  for (int connection = 1; connection <= 2; ++connection) {
+    client.Open("127.0.0.1", transport.Port());
+    ASSERT_TRUE(WaitFor([&] {
+      return events.connected == connection &&
+             server_events.connected.size() == static_cast<std::size_t>(connection);
+    }));
+    EXPECT_EQ(client.PeerSilenceOf(), kPeerSilence) << connection;
+    EXPECT_EQ(transport.PeerSilenceOf(server_events.connected.back()), kPeerSilence)
+        << connection;
+  }
+  // A peer that connects with its own settings gets the server's all the same.
+  auto plain = ConnectTo(transport.Port());
+  ASSERT_TRUE(WaitFor([&] { return server_events.connected.size() == 3; }));
+  EXPECT_EQ(transport.PeerSilenceOf(server_events.connected.back()), kPeerSilence);
+}
