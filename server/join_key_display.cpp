@@ -8,17 +8,28 @@ JoinKeyDisplay ComposeJoinKeys(std::string_view host_name,
                                const std::vector<std::string>& addresses) {
   JoinKeyDisplay display;
   display.hint = J("[ PC名 = ") + std::string(host_name) + " ]";
-  if (addresses.size() == 1) {
+  if (addresses.empty()) {
+    const std::string key = EncodeJoinKey(kThisPcAddress);
+    display.memo_text = J("(このPC専用)参加キー = ") + key + "\r\n" + J(" (ネットワーク未接続)");
+    display.clipboard = key;
+  } else if (addresses.size() == 1) {
     const std::string key = EncodeJoinKey(addresses[0]);
-    display.shown = true;
     display.memo_text = J(" 参 加 キー = ") + key;
     display.clipboard = key;
   } else if (addresses.size() == 2) {
     const std::string lan = EncodeJoinKey(addresses[0]);
     const std::string internet = EncodeJoinKey(addresses[1]);
-    display.shown = true;
     display.memo_text = J("(ネット用)参加キー = ") + internet + "\r\n" + J("(ＬＡＮ用)参加キー = ") + lan;
     display.clipboard = internet;
+  } else {
+    // Which address the players reach is for the operator to tell: the hint names them all.
+    display.memo_text = J("(１)参加キー = ") + EncodeJoinKey(addresses[0]) + "\r\n" +
+                        J("(２)参加キー = ") + EncodeJoinKey(addresses[1]) + J(" 他");
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+      display.hint += "\n(" + std::to_string(i + 1) + J(")参加キー = ") +
+                      EncodeJoinKey(addresses[i]) + "  [ " + addresses[i] + " ]";
+    }
+    display.clipboard = EncodeJoinKey(addresses[0]);
   }
   return display;
 }

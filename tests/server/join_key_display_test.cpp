@@ -5,24 +5,44 @@
 
 #include "platform/cp932.h"
 
-TEST(ComposeJoinKeys, OneTwoAndThreeAddresses) {
-  const JoinKeyDisplay one = ComposeJoinKeys("go-host", {"192.168.0.1"});
-  EXPECT_TRUE(one.shown);
-  EXPECT_EQ(one.memo_text, J(" 参 加 キー = ") + "CO015400");
-  EXPECT_EQ(one.clipboard, "CO015400");
-  EXPECT_EQ(one.hint, J("[ PC名 = ") + "go-host ]");
-
-  // The second address is for the Internet: shown first and copied.
-  const JoinKeyDisplay two = ComposeJoinKeys("h", {"192.168.0.1", "10.0.0.2"});
-  EXPECT_TRUE(two.shown);
-  EXPECT_EQ(two.memo_text, J("(ネット用)参加キー = ") + "A0020000\r\n" + J("(ＬＡＮ用)参加キー = ") +
-                               "CO015400");
-  EXPECT_EQ(two.clipboard, "A0020000");
-
-  for (const auto& addresses : {std::vector<std::string>{},
-                                std::vector<std::string>{"1.1.1.1", "2.2.2.2", "3.3.3.3"}}) {
-    const JoinKeyDisplay none = ComposeJoinKeys("h", addresses);
-    EXPECT_FALSE(none.shown);
-    EXPECT_EQ(none.clipboard, "");
+TEST(ComposeJoinKeys, EveryCountOfAddressesShowsAndCopiesAKey) {
+  const std::string pc = J("[ PC名 = ") + "h ]";
+  struct Case {
+    std::vector<std::string> addresses;
+    std::string memo_text;
+    std::string clipboard;
+    std::string hint;
+  } cases[] = {
+      // Loopback only: the key that reaches a server on this PC.
+      {{},
+       J("(このPC専用)参加キー = ") + "J0013000\r\n" + J(" (ネットワーク未接続)"),
+       "J0013000",
+       pc},
+      {{"192.168.0.1"}, J(" 参 加 キー = ") + "CO015400", "CO015400", pc},
+      // The second address is for the Internet: shown first and copied.
+      {{"192.168.0.1", "10.0.0.2"},
+       J("(ネット用)参加キー = ") + "A0020000\r\n" + J("(ＬＡＮ用)参加キー = ") + "CO015400",
+       "A0020000",
+       pc},
+      // A container bridge or a VPN beside the LAN: every key with its address in the hint.
+      {{"192.168.0.1", "10.0.0.2", "172.17.0.1"},
+       J("(１)参加キー = ") + "CO015400\r\n" + J("(２)参加キー = ") + "A0020000" + J(" 他"),
+       "CO015400",
+       pc + "\n(1)" + J("参加キー = ") + "CO015400  [ 192.168.0.1 ]" + "\n(2)" +
+           J("参加キー = ") + "A0020000  [ 10.0.0.2 ]" + "\n(3)" + J("参加キー = ") +
+           "SH014000  [ 172.17.0.1 ]"},
+      {{"10.0.0.2", "192.168.0.1", "172.17.0.1", "100.64.0.5"},
+       J("(１)参加キー = ") + "A0020000\r\n" + J("(２)参加キー = ") + "CO015400" + J(" 他"),
+       "A0020000",
+       pc + "\n(1)" + J("参加キー = ") + "A0020000  [ 10.0.0.2 ]" + "\n(2)" + J("参加キー = ") +
+           "CO015400  [ 192.168.0.1 ]" + "\n(3)" + J("参加キー = ") + "SH014000  [ 172.17.0.1 ]" +
+           "\n(4)" + J("参加キー = ") + "SS052100  [ 100.64.0.5 ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addresses.size());
+    const JoinKeyDisplay display = ComposeJoinKeys("h", c.addresses);
+    EXPECT_EQ(display.memo_text, c.memo_text);
+    EXPECT_EQ(display.clipboard, c.clipboard);
+    EXPECT_EQ(display.hint, c.hint);
   }
 }

@@ -118,11 +118,12 @@ TEST_F(ServerWindowTest, LoginAndLostConnectionShowInTheCaptionAndTheLists) {
   EXPECT_EQ(form->ApplicationTitle(), caption + "0 ]");
 }
 
-TEST_F(ServerWindowTest, ThreeAddressesShowAndCopyNothing) {
+TEST_F(ServerWindowTest, ThreeAddressesShowAndCopyTheFirstKey) {
   network = FakeNetworkInfo("h", {"1.1.1.1", "2.2.2.2", "3.3.3.3"});
   Start();
-  EXPECT_EQ(form->Memo5()->ShownText(), "Memo5");
-  EXPECT_EQ(clipboard.writes(), 0);
+  EXPECT_EQ(form->Memo5()->ShownText(),
+            J("(１)参加キー = ") + "11110000\r\n" + J("(２)参加キー = ") + "22220000" + J(" 他"));
+  EXPECT_EQ(clipboard.Text(), "11110000");
 }
 
 TEST_F(ServerWindowTest, LimitEntriesApplyOnlyOnEnterAndGiveUpTheFocus) {
