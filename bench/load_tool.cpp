@@ -907,6 +907,7 @@ int main(int argc, char** argv) {
           std::printf("  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
                       "the server's saturation\n");
         }
+        break;
       }
       if (stop) break;
     }
