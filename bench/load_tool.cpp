@@ -904,8 +904,9 @@ int main(int argc, char** argv) {
         }
         if (p99 > 10 && !settled) {
           settled = true;
-          std::printf("  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
-                      "the server's saturation\n");
+          std::printf(
+              "  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
+              "the server's saturation\n");
         }
         break;
       }

@@ -723,8 +723,7 @@ MessageFramer::Shape MessageFramer::TailShape() const {
 }
 
 void MessageFramer::Emit(std::size_t end, std::vector<std::string>& out) {
-  if (end > begin_ && Takes(side_, end - begin_))
-    out.push_back(held_.substr(begin_, end - begin_));
+  if (end > begin_ && Takes(side_, end - begin_)) out.push_back(held_.substr(begin_, end - begin_));
   begin_ = end;
   StartOver();
 }

@@ -336,7 +336,8 @@ TEST_F(RoomWindowTest, ARecordTheServerWouldDropIsRefusedBeforeTheBoardChanges) 
 
   // A record file of 13 lines: refused before its size or names reach the board.
   const std::string path = WorkPathOf("large.sgf");
-  ASSERT_TRUE(WriteWholeFile(path, "(;GM[1]FF[4]SZ[13]PB[" + std::string(kBound, 'x') + "];B[dd])"));
+  ASSERT_TRUE(
+      WriteWholeFile(path, "(;GM[1]FF[4]SZ[13]PB[" + std::string(kBound, 'x') + "];B[dd])"));
   dialogs_.QueueAnswer(path);
   Form4->Image24Click();
   expectUnchanged("record file");
