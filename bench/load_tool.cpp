@@ -503,9 +503,14 @@ class FloorProbe {
     stop_ = false;
     samples_.clear();
     thread_ = std::thread([this, spacing_ms] {
+      // A pause never outlasts one spacing nor 5 ms, so that Stop is seen soon.
+      const double longest_us = std::min(1000.0 * spacing_ms, 5000.0);
       for (double next = NowMs() + spacing_ms / 2; !stop_; next += spacing_ms) {
-        while (!stop_ && NowMs() < next)
-          usleep(static_cast<useconds_t>(std::min(1000.0 * (next - NowMs()), 5000.0)));
+        for (double left_ms = next - NowMs(); !stop_ && left_ms > 0; left_ms = next - NowMs()) {
+          // The pause comes from the one reading of the clock that found time left, so it is
+          // never negative, which the unsigned sleep would take for about 71 minutes.
+          usleep(static_cast<useconds_t>(std::clamp(1000.0 * left_ms, 0.0, longest_us)));
+        }
         if (stop_) break;
         const double sent = NowMs();
         char byte = 'x';
@@ -539,6 +544,8 @@ class FloorProbe {
 
 struct Result {
   double seconds = 0, target_rate = 0, achieved_rate = 0;
+  // Copies of the moves the server wrote to their readers (opponent, watchers, room), a second.
+  double relayed_rate = 0;
   long long moves = 0, lost = 0, strays = 0;
   std::array<std::vector<double>, kKinds> latency;
   std::vector<double> all;
@@ -675,6 +682,7 @@ Result Measure(Load& load, const ServerRun& server, double rate, double seconds)
     r.all.insert(r.all.end(), r.latency[k].begin(), r.latency[k].end());
   }
   std::sort(r.all.begin(), r.all.end());
+  r.relayed_rate = static_cast<double>(r.all.size()) / r.seconds;
   if (floor != nullptr) {
     r.floor = floor->Take();
     std::sort(r.floor.begin(), r.floor.end());
@@ -755,7 +763,8 @@ void Usage() {
       "PATH]\n"
       "  --seconds N       length of the measured run (default 30)\n"
       "  --rate R          moves per second in each of the 5 games (default 1)\n"
-      "  --stress          raise the rate step by step until the 99th percentile passes 10 ms\n"
+      "  --stress          raise the rate step by step: the highest rate whose 99th percentile\n"
+      "                    stays within 10 ms, and what the server relays at saturation\n"
       "  --step-seconds N  length of each stress step (default 5)\n"
       "  --sleep           participants wait for bytes in the kernel instead of spinning, so\n"
       "                    each arrival includes the reading process's own wake-up\n"
@@ -856,34 +865,50 @@ int main(int argc, char** argv) {
     constexpr std::array<double, 13> steps = {2,   5,    10,   20,   50,    100,  200,
                                               500, 1000, 2000, 5000, 10000, 20000};
     double best = 0;
+    // The capacity is settled by the first step that fails twice, which on a loaded machine may
+    // be a stall of the machine rather than the server: the ramp then goes on, one run a step,
+    // until the moves no longer come faster, to show what the server relays at saturation.
+    bool settled = false;
+    double fastest = 0;  // the highest rate of moves sent in any step
+    Result busiest;      // the step in which the server relayed the most
     bool stop = false;
     for (const double per_game : steps) {
       // A step that fails is run once more: a single stall of the machine is not the load.
-      for (int attempt = 1; attempt <= 2; ++attempt) {
+      for (int attempt = 1; attempt <= (settled ? 1 : 2); ++attempt) {
         const Result r = Measure(load, server, per_game, step_seconds);
         const double p99 = Percentile(r.all, 0.99);
         std::printf("  %12.0f %12.1f %10lld %9.3f %9.3f %9.3f %8.1f\n", r.target_rate,
                     r.achieved_rate, r.lost, Percentile(r.all, 0.5), p99,
                     r.all.empty() ? 0.0 : r.all.back(), 100 * r.cpu_seconds / r.seconds);
         std::fflush(stdout);
+        if (r.relayed_rate > busiest.relayed_rate) busiest = r;
         if (r.lost > 0 || r.strays > 0) {
           exit_code = 1;
           stop = true;
           break;
         }
-        if (p99 <= 10) {
-          // Once the moves fall behind the target, the ramp goes on only while they still
-          // come faster: each move waits for the one before it, so the rate levels off.
-          if (r.achieved_rate < 0.9 * r.target_rate && r.achieved_rate < 1.1 * best) {
-            std::printf(
-                "  the rate no longer grows: every move waits for the one before it to "
-                "arrive\n");
-            stop = true;
-          }
-          best = std::max(best, r.achieved_rate);
+        // A first failure is run again before anything follows from it.
+        if (p99 > 10 && !settled && attempt == 1) continue;
+        // Once the moves fall behind the target, the ramp goes on only while they still come
+        // faster: each move waits for the one before it, so the rate levels off.
+        const bool levelled =
+            r.achieved_rate < 0.9 * r.target_rate && r.achieved_rate < 1.1 * fastest;
+        fastest = std::max(fastest, r.achieved_rate);
+        if (p99 <= 10 && !settled) best = std::max(best, r.achieved_rate);
+        if (levelled) {
+          std::printf(
+              "  the rate no longer grows: every move waits for the one before it to "
+              "arrive\n");
+          stop = true;
           break;
         }
-        if (attempt == 2) stop = true;
+        if (p99 > 10 && !settled) {
+          settled = true;
+          std::printf(
+              "  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
+              "the server's saturation\n");
+        }
+        break;
       }
       if (stop) break;
     }
@@ -891,6 +916,11 @@ int main(int argc, char** argv) {
         "highest rate sustained with p99 <= 10 ms and no move lost: %.0f moves/s "
         "(all 5 games together)\n",
         best);
+    std::printf(
+        "server at saturation: %.0f messages/s relayed (the moves' copies to opponents, watchers "
+        "and room) at the step of %.0f moves/s target, %.1f moves/s sent, p99 %.3f ms\n",
+        busiest.relayed_rate, busiest.target_rate, busiest.achieved_rate,
+        Percentile(busiest.all, 0.99));
   }
   std::printf("server memory: peak %.1f MB (VmHWM), now %.1f MB (VmRSS)\n",
               MemoryMb(server.pid, "VmHWM"), MemoryMb(server.pid, "VmRSS"));

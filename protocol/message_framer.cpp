@@ -432,7 +432,7 @@ void MessageFramer::Feed(std::string_view chunk, std::vector<std::string>& out) 
   // A message that may still grow waits for its tail, or for Flush.
   if (!MayGrow()) EmitAtPause(out);
   Compact();
-  if (held_.size() > MaxMessage()) DropOversized();
+  if (!Takes(side_, held_.size())) DropOversized();
 }
 
 bool MessageFramer::MayGrow() const {
@@ -723,8 +723,7 @@ MessageFramer::Shape MessageFramer::TailShape() const {
 }
 
 void MessageFramer::Emit(std::size_t end, std::vector<std::string>& out) {
-  if (end > begin_ && end - begin_ <= MaxMessage())
-    out.push_back(held_.substr(begin_, end - begin_));
+  if (end > begin_ && Takes(side_, end - begin_)) out.push_back(held_.substr(begin_, end - begin_));
   begin_ = end;
   StartOver();
 }

@@ -82,13 +82,19 @@ void TForm4::Panel6Click() {
   SendRoomInput(Room.BackToSetupAndCut());
 }
 
-void TForm4::SendDiscussRecord(const std::string& text) {
+bool TForm4::SendDiscussRecord(const std::string& text) {
   IdleSeconds = 0;
   const RoomSend send = Room.LoadRecord(text);
+  if (send.TooLarge) {
+    // The server would drop it whole: only this board would show it.
+    ClientShowMessage(J("棋譜が大きすぎるため、検討室に読み込めません。"));
+    return false;
+  }
   Form15->hide();
   DrawRoomInputKind();
   DrawRoomFirstColour();
   SendRoomInput(send);
+  return true;
 }
 
 void TForm4::Image25Click() { SendDiscussRecord(RoomStartRecord); }
@@ -105,12 +111,8 @@ void TForm4::Image24Click() {
   if (record.find("(;") == std::string::npos) return;
   // The file is read by the strict reader; its record as this board writes it is what the room
   // shares and what Image25 loads again.
-  NumbersOn = true;
-  // A record without a size is read on 19 lines, as every member reads it.
-  if (const int size = RoomRecordSize(record); size != BoardSize) SetBoardSize(size);
-  OpenRecordText(record);
-  RoomStartRecord = Room.BuildRecord();
-  SendDiscussRecord(RoomStartRecord);
+  const std::string shared = Room.RecordFileText(record);
+  if (SendDiscussRecord(shared)) RoomStartRecord = shared;
 }
 
 void TForm4::ComboBox1Change() {

@@ -240,8 +240,9 @@ class TForm4 : public QWidget, public BoardModel, public BoardListener, public R
   void DrawRoomInputKind();
   // The input right ends here: the operator's controls are hidden.
   void HideOperatorControls();
-  // `text` becomes the shared board's record, here and on every member's board.
-  void SendDiscussRecord(const std::string& text);
+  // `text` becomes the shared board's record, here and on every member's board. False, with a
+  // message and the board unchanged, for a record larger than the server takes.
+  bool SendDiscussRecord(const std::string& text);
   // The room's buttons.
   void Image21Click();  // register for the input right
   void Image22Click();  // give the input right up

@@ -187,7 +187,8 @@ std::string MainLineRecord(std::string_view record) {
     lastColour = move->ident;
     if (i == 0) {
       // A move in the root gets a node of its own.
-      moves += ";" + MoveText(*move, false);
+      moves += ';';
+      moves += MoveText(*move, false);
       continue;
     }
     moves += std::string(node.gap) + ";" + MoveText(*move, true);

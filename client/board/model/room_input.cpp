@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "protocol/message_framer.h"
 #include "protocol/tag_message.h"
 
 namespace {
@@ -459,13 +460,29 @@ RoomSend RoomBoard::BackToSetupAndCut() {
 
 RoomSend RoomBoard::LoadRecord(std::string_view record) {
   const std::string text = RoomRecordText(record);
-  board_.NumbersOn = true;
-  LoadRecordText(text);
-  RoomInputKind = kRoomInputMoves;
   RoomSend send;
   send.Text = "<<DiscussInput>><<Type=" + std::to_string(kRoomLoadRecord) +
               ">><<DiscussKifu=" + text + ">>";
+  if (!MessageFramer::Takes(MessageFramer::Side::Server, send.Text.size())) {
+    send.Text.clear();
+    send.TooLarge = true;
+    return send;
+  }
+  board_.NumbersOn = true;
+  LoadRecordText(text);
+  RoomInputKind = kRoomInputMoves;
   return send;
+}
+
+std::string RoomBoard::RecordFileText(std::string_view record) const {
+  BoardModel copy = board_;
+  // A record without a size is read on 19 lines, as every member reads it.
+  copy.SetBoardSize(RoomRecordSize(record));
+  const RecordHeaderResult read = OpenRecordText(copy, record);
+  RecordHeader header = view_.RoomRecordHeader();
+  header.BlackName = read.Names.Black;
+  header.WhiteName = read.Names.White;
+  return RoomRecordText(WriteSgfRecord(copy, header));
 }
 
 RoomSend RoomBoard::ChangeBoardSize(int size) {

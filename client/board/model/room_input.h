@@ -101,6 +101,7 @@ struct RoomSend {
   std::string Text;              // empty: nothing is sent
   bool WarnWhenOffline = false;  // "サーバに接続していません！" when it cannot be sent
   bool ListFull = false;         // refused: the move list is full
+  bool TooLarge = false;         // refused, the board unchanged: the server would drop the text
 };
 
 // A record as the room sends it: without line breaks, and with nothing in it that could end the
@@ -141,8 +142,14 @@ class RoomBoard {
   // "| <": back to the setup position (an empty board from there), the record ends there.
   RoomSend BackToSetupAndCut();
   // A record replaces the board (file, clipboard, the start record, a diagram, a followed game).
-  // The text is loaded as RoomRecordText makes it, as the members will read it.
+  // The text is loaded as RoomRecordText makes it, as the members will read it. A record whose
+  // input is larger than the server takes is refused before anything changes: the server would
+  // drop it, and only this board would show it.
   RoomSend LoadRecord(std::string_view record);
+  // The record a record file gives the room: the file read by the strict reader on the size it
+  // names, written again as this board writes its records, with the file's names. It is worked
+  // out on a copy of the position, so that the board stays as it is until the record is loaded.
+  [[nodiscard]] std::string RecordFileText(std::string_view record) const;
   // An empty board of 19, 13 or 9 lines; nothing for another size or the current one.
   RoomSend ChangeBoardSize(int size);
 

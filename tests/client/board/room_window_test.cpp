@@ -30,6 +30,7 @@
 #include "platform/qt_text.h"
 #include "platform/status_bar.h"
 #include "platform/window_state.h"
+#include "protocol/message_framer.h"
 #include "tests/client/connection/client_windows_fixture.h"
 
 namespace {
@@ -289,6 +290,70 @@ TEST_F(RoomWindowTest, RecordsFromTheClipboardAndTheStartRecord) {
   // The upper part follows a game.
   Form4->Image29MouseDown(10);
   EXPECT_EQ(Sent().back(), "<<DiscussCallGame>>");
+}
+
+// The server drops a message larger than it reads whole: a record whose load would be one is
+// refused before this board changes, or the operator alone would show it.
+TEST_F(RoomWindowTest, ARecordTheServerWouldDropIsRefusedBeforeTheBoardChanges) {
+  Snapshot s;
+  s.record = "<<DiscussKifu=(;SZ[19];B[pd];W[dp])>>";
+  EnterAsOperator(s);
+  const std::string start = Form4->RoomStartRecord;
+  const auto expectUnchanged = [&](const std::string& step) {
+    EXPECT_EQ(Messages(), Texts{J("棋譜が大きすぎるため、検討室に読み込めません。")}) << step;
+    EXPECT_TRUE(Sent().empty()) << step;
+    EXPECT_EQ(Form4->BoardSize, 19) << step;
+    EXPECT_EQ(Form4->ComboBox1->currentIndex(), 0) << step;
+    EXPECT_EQ(Form4->MoveTop, 2) << step;
+    EXPECT_EQ(Form4->Board[P("pd")], kBlack) << step;
+    EXPECT_EQ(Form4->Board[P("dp")], kWhite) << step;
+    EXPECT_TRUE(Form4->Memo7->toPlainText().isEmpty()) << step;
+    EXPECT_EQ(Form4->RoomStartRecord, start) << step;
+    EXPECT_EQ(Form4->CheckConsistency(), "") << step;
+  };
+  // A record whose input is `bytes` long, the head and the closing ">>" counted (its length in a
+  // date, which no control shows).
+  const std::string head = "<<DiscussInput>><<Type=11>><<DiscussKifu=";
+  const auto record = [&](std::size_t bytes) {
+    const std::size_t frame = head.size() + std::string("(;SZ[9]DT[];B[ee])>>").size();
+    return "(;SZ[9]DT[" + std::string(bytes - frame, 'x') + "];B[ee])";
+  };
+  constexpr std::size_t kBound = MessageFramer::kMaxServerRead;
+  // The server's framer, read in the pieces the server reads.
+  const auto serverReads = [](const std::string& message) {
+    MessageFramer framer(MessageFramer::Side::Server);
+    Texts got;
+    for (std::size_t at = 0; at < message.size(); at += 64 * 1024)
+      framer.Feed(std::string_view(message).substr(at, 64 * 1024), got);
+    return got;
+  };
+
+  // One byte over the bound, from the clipboard: the server would not read it.
+  ASSERT_TRUE(serverReads(head + record(kBound + 1) + ">>").empty());
+  clipboard_.SetText(record(kBound + 1));
+  Form4->Image29MouseDown(40);
+  expectUnchanged("clipboard, one byte over");
+
+  // A record file of 13 lines: refused before its size or names reach the board.
+  const std::string path = WorkPathOf("large.sgf");
+  ASSERT_TRUE(
+      WriteWholeFile(path, "(;GM[1]FF[4]SZ[13]PB[" + std::string(kBound, 'x') + "];B[dd])"));
+  dialogs_.QueueAnswer(path);
+  Form4->Image24Click();
+  expectUnchanged("record file");
+
+  // Exactly the bound: loaded here, sent, and read whole by the server.
+  clipboard_.SetText(record(kBound));
+  Form4->Image29MouseDown(40);
+  EXPECT_TRUE(Messages().empty());
+  const Texts sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], head + record(kBound) + ">>");
+  EXPECT_EQ(sent[0].size(), kBound);
+  EXPECT_EQ(serverReads(sent[0]), sent);
+  EXPECT_EQ(Form4->BoardSize, 9);
+  EXPECT_EQ(Form4->MoveTop, 1);
+  EXPECT_EQ(Form4->Board[P("ee", 9)], kBlack);
 }
 
 TEST_F(RoomWindowTest, TheOperatorCannotLeaveAMemberLeavesToTheLobby) {
