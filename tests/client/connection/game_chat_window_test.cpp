@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "client/board/board_window.h"
 #include "client/views/counting_board.h"
@@ -137,9 +138,11 @@ TEST_F(GameChatTest, TheDiagramViewerTakesTheTopLeftAndTheChatGoesBelowIt) {
   Form9->move(0, 0);
   Form5->show();
 
+  // Right of the viewer, as far as the board window's frame stays on the screen.
+  const int boardLeft = std::min(WindowWidth(Form9) + 3, ScreenWidth() - WindowWidth(Form4));
   Form5->ToggleDiagramView();
   EXPECT_TRUE(Form9->isVisible());
-  EXPECT_EQ(WindowLeft(Form4), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form4), boardLeft);
   EXPECT_EQ(WindowLeft(Form5), WindowLeft(Form9));
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
   EXPECT_EQ(WindowWidth(Form5), WindowWidth(Form9));
@@ -155,7 +158,7 @@ TEST_F(GameChatTest, TheDiagramViewerTakesTheTopLeftAndTheChatGoesBelowIt) {
   Form5->hide();
   Form9->show();
   Form5->show();
-  EXPECT_EQ(WindowLeft(Form4), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form4), boardLeft);
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
   Form5->hide();
   EXPECT_FALSE(Form9->isVisible());
