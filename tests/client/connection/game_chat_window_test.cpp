@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "client/board/board_window.h"
@@ -162,4 +164,18 @@ TEST_F(GameChatTest, TheDiagramViewerTakesTheTopLeftAndTheChatGoesBelowIt) {
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
   Form5->hide();
   EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(GameChatTest, ThePlayersAndTheWatchersChatKeepTheirWholeFrameOnTheScreen) {
+  StartAndLogIn();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int mode : {kBoardOwnGame, kBoardWatching}) {
+    Form4->BoardMode = mode;
+    Form4->show();
+    socket_.Deliver(J("<<GameMese=[ 花子 ]：一\r\n>>"));
+    ASSERT_TRUE(Form5->isVisible()) << mode;
+    EXPECT_TRUE(area.contains(Form5->frameGeometry())) << mode;
+    EXPECT_EQ(Form5->frameGeometry().topLeft(), QPoint(1, 1)) << mode;
+    Form5->hide();
+  }
 }
