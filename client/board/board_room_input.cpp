@@ -8,6 +8,7 @@
 
 #include "client/board/board_window.h"
 #include "client/board/model/record_files.h"
+#include "client/board/model/watching.h"
 #include "client/connection/client_program.h"
 #include "client/connection/connect_window.h"
 #include "client/connection/game_settings_dialog.h"
@@ -157,7 +158,9 @@ void TForm4::RepaintRoomBoard() {
   ShowWhiteCaptured(WhiteCaptured);
 }
 
-void TForm4::RoomRecordRead(const KifuTextResult& read) {
+void TForm4::RoomRecordRead(const KifuTextResult& read, std::string_view record) {
+  // The conditions are the room record's own (none without one), the same on every member's bar.
+  StatusBar1->SetPanelText(4, ReadWatchConditions(record).Text);
   if (read.Read) ShowRecordRead(read);
 }
 

@@ -162,7 +162,7 @@ TForm4::TForm4()
   Memo1->clear();
   Memo4->clear();
   Edit1->clear();
-  move((ScreenWidth() - WindowWidth(this)) / 2, 1);
+  SetWindowPosition(this, (ScreenWidth() - WindowWidth(this)) / 2, 1);
   // No shared count pending, no chat toggled, 19 lines.
   RealTimeCountPending = 0;
   ChatHiddenByFollower = 0;

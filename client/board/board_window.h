@@ -278,7 +278,7 @@ class TForm4 : public QWidget, public BoardModel, public BoardListener, public R
   void PlayStoneSound() override;
   void HoldDrawing(bool hold) override;
   void RepaintRoomBoard() override;
-  void RoomRecordRead(const KifuTextResult& read) override;
+  void RoomRecordRead(const KifuTextResult& read, std::string_view record) override;
   RecordHeader RoomRecordHeader() const override;
   void SetupPositionReached() override;
 

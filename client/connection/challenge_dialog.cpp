@@ -42,7 +42,7 @@ constexpr int kButtonWidth = 125;
 TForm12::TForm12() {
   CreateControls();
   Memo1Lines.Clear();
-  move(ScreenWidth() - WindowWidth(this) - 200, 1);
+  SetWindowPosition(this, ScreenWidth() - WindowWidth(this) - 200, 1);
 }
 
 TForm12::~TForm12() { Memo1->Bind(nullptr); }

@@ -78,7 +78,7 @@ QToolButton* MakeButton(QWidget* parent, const char* text, int pixels = 15) {
 TForm6::TForm6() {
   CreateControls();
   // Top 1, centred across the screen.
-  move((ScreenWidth() - WindowWidth(this)) / 2, 1);
+  SetWindowPosition(this, (ScreenWidth() - WindowWidth(this)) / 2, 1);
   // No design-time entries.
   BoardHiddenByFollower = 0;
   ListBox1->clear();

@@ -101,7 +101,7 @@ PanelButton* MakePanel(QWidget* parent, const char* text, int left, int top, int
 TForm7::TForm7() : flash_(this, kFlashCount, kFlashMs) {
   CreateControls();
   // Beside the board window, near the top of the screen.
-  move(Form4 != nullptr ? WindowLeft(Form4) - 15 : 0, 15);
+  SetWindowPosition(this, Form4 != nullptr ? WindowLeft(Form4) - 15 : 0, 15);
   RealTimeMode = kNoSharedCount;
   BoardSize = 19;
   CellSize = 20;

@@ -57,7 +57,7 @@ TForm14::TForm14() {
   DrawSmallBoardGrid(Image1, GameListBoardSize);
   PaintGameListBoard();
   ShowPanel();
-  move(ScreenWidth() - 195, 0);
+  SetWindowPosition(this, ScreenWidth() - 195, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

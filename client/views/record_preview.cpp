@@ -43,7 +43,7 @@ TForm11::TForm11() {
   LoadPictures();
   DrawBoardGrid();
   PaintPreviewBoard();
-  move(ScreenWidth() - 195, 5);
+  SetWindowPosition(this, ScreenWidth() - 195, 5);
 }
 
 TForm11::~TForm11() { Memo1->Bind(nullptr); }

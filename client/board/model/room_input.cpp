@@ -157,7 +157,7 @@ void RoomBoard::EnterRoom(std::string_view record, int moveSuu) {
   view_.HoldDrawing(true);
   if (moveSuu >= b.SetupCount && moveSuu < b.MoveTop) StepBack(b.MoveTop - moveSuu);
   view_.HoldDrawing(false);
-  view_.RoomRecordRead(read);
+  view_.RoomRecordRead(read, record);
   view_.RepaintRoomBoard();
 }
 
@@ -231,7 +231,7 @@ void RoomBoard::LoadRecordText(std::string_view text) {
   b.BufferLength = 0;
   b.SetupCount = 0;
   const KifuTextResult read = ReadRoomRecord(text);
-  view_.RoomRecordRead(read);
+  view_.RoomRecordRead(read, text);
   AtStartFlag = b.MoveTop == b.SetupCount ? 1 : 0;
   view_.RepaintRoomBoard();
 }

@@ -90,8 +90,8 @@ class RoomInputView {
   virtual void HoldDrawing(bool /*hold*/) {}
   // The whole board is drawn again from the position, with its move count and prisoners.
   virtual void RepaintRoomBoard() {}
-  // A record was read onto the board (names, size).
-  virtual void RoomRecordRead(const KifuTextResult& /*read*/) {}
+  // A record was read onto the board (names, size); `record` is its text, empty for none.
+  virtual void RoomRecordRead(const KifuTextResult& /*read*/, std::string_view /*record*/) {}
   // Names, date and time for the record the operator sends.
   [[nodiscard]] virtual RecordHeader RoomRecordHeader() const { return {}; }
 };

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
+#include <array>
 
 #include "client/board/board_geometry.h"
 #include "client/board/board_window.h"
@@ -441,10 +444,12 @@ TEST_F(RoomWindowTest, ADoubleClickOnTheDiagramViewerLoadsItOnlyForTheOperator) 
 
 TEST_F(RoomWindowTest, TheRoomsBoardHasTheSizeOfItsRecordOnEveryMembersBoard) {
   // Coming from a game on 9 lines into a room without a record: an empty board of 19 lines, on
-  // which the holder's stones land where the holder put them.
+  // which the holder's stones land where the holder put them; the game's conditions are gone.
   Form4->SetBoardSize(9);
+  Form4->StatusBar1->SetPanelText(4, J("２子局 ( コミ = 5.5 )  持ち時間 = 10 分"));
   Enter();
   ExpectGridOf(19, "empty room");
+  EXPECT_EQ(Panel(4), "");
   EXPECT_EQ(Form4->MoveTop, 0);
   socket_.Deliver("<<DiscussInput>><<Value=" + std::to_string(P("ss")) + ">><<Type=1>>");
   EXPECT_EQ(Form4->Board[P("ss")], kBlack);
@@ -457,8 +462,10 @@ TEST_F(RoomWindowTest, TheRoomsBoardHasTheSizeOfItsRecordOnEveryMembersBoard) {
   Enter(s);
   ExpectGridOf(13, "snapshot of 13 lines");
   EXPECT_EQ(Form4->Board[P("jj", 13)], kWhite);
-  socket_.Deliver("<<DiscussInput>><<Type=11>><<DiscussKifu=(;GM[1]FF[1]SZ[9];B[cc];W[ee])>>");
+  socket_.Deliver(
+      "<<DiscussInput>><<Type=11>><<DiscussKifu=(;GM[1]FF[1]SZ[9]KM[6.5];B[cc];W[ee])>>");
   ExpectGridOf(9, "record of 9 lines");
+  EXPECT_EQ(Panel(4), J(" ( コミ = 6.5 )"));
   EXPECT_EQ(Form4->MoveTop, 2);
   socket_.Deliver("<<DiscussInput>><<Type=50>><<Value=13>>");
   ExpectGridOf(13, "size change");
@@ -474,6 +481,10 @@ TEST_F(RoomWindowTest, TheRoomsBoardHasTheSizeOfItsRecordOnEveryMembersBoard) {
   ASSERT_TRUE(WriteWholeFile(path, "(;GM[1]FF[4]SZ[13];B[dd];W[jj])"));
   dialogs_.QueueAnswer(path);
   Form4->Image24Click();
+  // The game settings dialog never showed: the chooser goes beside where it will, on the screen.
+  const std::array<int, 4> placed = dialogs_.shown().back().placed;
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+      QRect(placed[0], placed[1], placed[2], placed[3])));
   ExpectGridOf(13, "record file of 13 lines");
   EXPECT_EQ(Form4->ComboBox1->currentIndex(), 1);
   const Texts sent = Sent();

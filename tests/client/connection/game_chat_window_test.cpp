@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "client/board/board_window.h"
 #include "client/views/counting_board.h"
@@ -137,9 +140,11 @@ TEST_F(GameChatTest, TheDiagramViewerTakesTheTopLeftAndTheChatGoesBelowIt) {
   Form9->move(0, 0);
   Form5->show();
 
+  // Right of the viewer, as far as the board window's frame stays on the screen.
+  const int boardLeft = std::min(WindowWidth(Form9) + 3, ScreenWidth() - WindowWidth(Form4));
   Form5->ToggleDiagramView();
   EXPECT_TRUE(Form9->isVisible());
-  EXPECT_EQ(WindowLeft(Form4), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form4), boardLeft);
   EXPECT_EQ(WindowLeft(Form5), WindowLeft(Form9));
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
   EXPECT_EQ(WindowWidth(Form5), WindowWidth(Form9));
@@ -155,8 +160,22 @@ TEST_F(GameChatTest, TheDiagramViewerTakesTheTopLeftAndTheChatGoesBelowIt) {
   Form5->hide();
   Form9->show();
   Form5->show();
-  EXPECT_EQ(WindowLeft(Form4), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form4), boardLeft);
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
   Form5->hide();
   EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(GameChatTest, ThePlayersAndTheWatchersChatKeepTheirWholeFrameOnTheScreen) {
+  StartAndLogIn();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int mode : {kBoardOwnGame, kBoardWatching}) {
+    Form4->BoardMode = mode;
+    Form4->show();
+    socket_.Deliver(J("<<GameMese=[ 花子 ]：一\r\n>>"));
+    ASSERT_TRUE(Form5->isVisible()) << mode;
+    EXPECT_TRUE(area.contains(Form5->frameGeometry())) << mode;
+    EXPECT_EQ(Form5->frameGeometry().topLeft(), QPoint(1, 1)) << mode;
+    Form5->hide();
+  }
 }

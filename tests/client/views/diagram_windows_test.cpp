@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
 
 #include "client/board/board_modes.h"
 #include "client/board/board_window.h"
@@ -142,15 +143,18 @@ TEST_F(DiagramViewerTest, TheCaptionSwapsTheBoardWindowAndTheChatAroundTheViewer
   Form5->show();
   SetWindowBounds(Form5, 0, WindowHeight(Form9), 231, 300);
 
+  // Right of the viewer, as far as each frame stays on the screen.
   Form9->Panel1MouseDown();
   EXPECT_EQ(WindowLeft(Form4), (ScreenWidth() - WindowWidth(Form4)) / 2);
   EXPECT_EQ(WindowTop(Form4), WindowHeight(Form9));
-  EXPECT_EQ(WindowLeft(Form5), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form5),
+            std::min(WindowWidth(Form9) + 3, ScreenWidth() - WindowWidth(Form5)));
   EXPECT_EQ(WindowTop(Form5), 1);
   EXPECT_EQ(WindowHeight(Form5), WindowHeight(Form9));
 
   Form9->Panel1MouseDown();
-  EXPECT_EQ(WindowLeft(Form4), WindowWidth(Form9) + 3);
+  EXPECT_EQ(WindowLeft(Form4),
+            std::min(WindowWidth(Form9) + 3, ScreenWidth() - WindowWidth(Form4)));
   EXPECT_EQ(WindowTop(Form4), 1);
   EXPECT_EQ(WindowLeft(Form5), WindowLeft(Form9));
   EXPECT_EQ(WindowTop(Form5), WindowHeight(Form9));
