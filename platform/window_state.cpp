@@ -2,9 +2,8 @@
 #include "platform/window_state.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
-#include <QVariant>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -28,78 +27,16 @@ QRect AvailableRect(QPoint point) {
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-bool HasFrame(const QWidget* window) {
-  return !(window->windowFlags() & Qt::FramelessWindowHint) && window->windowType() != Qt::Popup &&
-         window->windowType() != Qt::ToolTip;
-}
-
-QMargins KnownFrameMargins(const QWidget* window) {
+// The frame around the window's client area; none before the desktop has framed the window.
+QMargins FrameMargins(const QWidget* window) {
   const QRect frame = window->frameGeometry();
   const QRect client = window->geometry();
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
 }
 
-// A window placed before the desktop framed it keeps, until it is framed, the frame position it
-// was given and the margins assumed for it then.
-constexpr const char* kFrameAt = "korFrameAt";
-constexpr const char* kAssumedMargins = "korAssumedMargins";  // left, top, right, bottom
-
-QMargins AssumedMargins(const QWidget* window) {
-  const QVariant held = window->property(kAssumedMargins);
-  if (!held.isValid()) return {};
-  const QRect m = held.toRect();
-  return {m.x(), m.y(), m.width(), m.height()};
-}
-
-// The frame around the window's client area: its own once the desktop has framed it; until then
-// the one assumed when it was placed, or that of another framed window on the screen, since the
-// desktop frames them alike.
-QMargins FrameMargins(const QWidget* window) {
-  if (!HasFrame(window)) return {};
-  const QMargins own = KnownFrameMargins(window);
-  if (!own.isNull()) return own;
-  if (window->property(kAssumedMargins).isValid()) return AssumedMargins(window);
-  for (const QWidget* other : QApplication::topLevelWidgets()) {
-    if (other == window || !other->isVisible() || !HasFrame(other)) continue;
-    const QMargins theirs = KnownFrameMargins(other);
-    if (!theirs.isNull()) return theirs;
-  }
-  return {};
-}
-
-// Once the desktop has framed a window placed before, its frame goes where it was asked to go
-// when the real frame differs from the one assumed.
-class FramedWindowWatch : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show && event->type() != QEvent::Move) return false;
-    auto* window = qobject_cast<QWidget*>(watched);
-    if (window == nullptr || !window->property(kFrameAt).isValid()) return false;
-    const QMargins own = KnownFrameMargins(window);
-    if (own.isNull()) return false;  // not framed yet
-    const QPoint at = window->property(kFrameAt).toPoint();
-    const QMargins assumed = AssumedMargins(window);
-    window->setProperty(kFrameAt, QVariant());
-    window->setProperty(kAssumedMargins, QVariant());
-    window->removeEventFilter(this);
-    if (own != assumed) {
-      window->setGeometry(ClientRectForFrameAt(at, window->size(), own, AvailableRect(at)));
-    }
-    return false;
-  }
-};
-
-void WatchUntilFramed(QWidget* window, QPoint at, const QMargins& assumed) {
-  static FramedWindowWatch* watch = new FramedWindowWatch;
-  if (!window->property(kFrameAt).isValid()) window->installEventFilter(watch);
-  window->setProperty(kFrameAt, at);
-  window->setProperty(kAssumedMargins,
-                      QRect(assumed.left(), assumed.top(), assumed.right(), assumed.bottom()));
-}
-
 QRect FrameRect(const QWidget* window) {
-  QRect frame = window->geometry().marginsAdded(FrameMargins(window));
+  QRect frame = window->frameGeometry();
   // Never shown nor placed: where Qt will first show it.
   if (!window->testAttribute(Qt::WA_Moved) && !window->testAttribute(Qt::WA_WState_Created)) {
     const QWidget* parent =
@@ -112,28 +49,33 @@ QRect FrameRect(const QWidget* window) {
   return frame;
 }
 
-void PlaceFrame(QWidget* window, QPoint at, QSize client) {
+// Puts the window's outer frame at `at`, or as near as keeps its title bar on the screen. Qt's
+// move() of a window places its frame: before the window is shown the desktop is asked to put the
+// frame there, and once the desktop has framed it Qt knows the frame itself. In between, just
+// shown and not framed yet, move() would put the client area there and the title bar above it;
+// the window system is then asked for the frame's position directly.
+void PlaceFrame(QWidget* window, QPoint at) {
   const QMargins margins = FrameMargins(window);
-  const QRect placed = ClientRectForFrameAt(at, client, margins, AvailableRect(at));
-  if (HasFrame(window) && KnownFrameMargins(window).isNull()) {
-    WatchUntilFramed(window, at, margins);
+  const QPoint placed = FramePositionOnScreen(QRect(at, window->size().grownBy(margins)),
+                                              margins.top(), AvailableRect(at));
+  QWindow* handle = window->windowHandle();
+  if (window->isVisible() && handle != nullptr && margins.isNull() && window->isWindow() &&
+      window->windowType() != Qt::Popup && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+    handle->setFramePosition(placed);
+  } else {
+    window->move(placed);
   }
-  // A window that was never sized keeps sizing itself when it first shows.
-  const bool sized = window->testAttribute(Qt::WA_Resized) || client != window->size();
-  window->setGeometry(placed);
-  if (!sized) window->setAttribute(Qt::WA_Resized, false);
 }
 }  // namespace
 
-QRect ClientRectForFrameAt(QPoint at, QSize client, const QMargins& margins,
-                           const QRect& available) {
-  const int frame_width = client.width() + margins.left() + margins.right();
-  const int title_height = std::max(1, margins.top());
+QPoint FramePositionOnScreen(const QRect& frame, int title_height, const QRect& available) {
   const int left = std::max(available.left(),
-                            std::min(at.x(), available.left() + available.width() - frame_width));
+                            std::min(frame.left(), available.left() + available.width() -
+                                                       frame.width()));
   const int top = std::max(available.top(),
-                           std::min(at.y(), available.top() + available.height() - title_height));
-  return {QPoint(left + margins.left(), top + margins.top()), client};
+                           std::min(frame.top(), available.top() + available.height() -
+                                                     std::max(1, title_height)));
+  return {left, top};
 }
 
 int ScreenWidth() { return ScreenRect().width(); }
@@ -149,15 +91,13 @@ void SetWindowLeft(QWidget* window, int left) {
 }
 void SetWindowTop(QWidget* window, int top) { SetWindowPosition(window, WindowLeft(window), top); }
 
-void SetWindowPosition(QWidget* window, int left, int top) {
-  PlaceFrame(window, {left, top}, window->size());
-}
+void SetWindowPosition(QWidget* window, int left, int top) { PlaceFrame(window, {left, top}); }
 
 void SetWindowBounds(QWidget* window, int left, int top, int width, int height) {
   const QMargins frame = FrameMargins(window);
-  PlaceFrame(window, {left, top},
-             {std::max(1, width - frame.left() - frame.right()),
-              std::max(1, height - frame.top() - frame.bottom())});
+  window->resize(std::max(1, width - frame.left() - frame.right()),
+                 std::max(1, height - frame.top() - frame.bottom()));
+  PlaceFrame(window, {left, top});
 }
 
 void CentreWindow(QWidget* window) {

@@ -2,10 +2,8 @@
 // the windows use: Left and Top of the outer frame, outer width and height, minimised and normal.
 // Whatever a program places keeps its whole title bar on the screen's available area.
 #pragma once
-#include <QMargins>
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 
 class QWidget;
 
@@ -17,21 +15,19 @@ void PreferX11WindowSystem();
 int ScreenWidth();
 int ScreenHeight();
 
-// Where the client area of a window goes when a program puts its outer frame at `at`: `client` is
-// the client area's size and `margins` the frame around it, whose top margin holds the title bar.
-// The frame moves only as far as needed for its whole title bar (across the frame's width, as far
-// as that fits) to lie within `available`; a frameless window keeps at least its top row there.
-QRect ClientRectForFrameAt(QPoint at, QSize client, const QMargins& margins,
-                           const QRect& available);
+// Where a program's window frame goes when it asks for `frame`: as near to it as keeps the whole
+// title bar (its top `title_height` rows, across the frame's width as far as that fits) on the
+// `available` area of the screen.
+QPoint FramePositionOnScreen(const QRect& frame, int title_height, const QRect& available);
 
-// The outer frame of a top-level window. Before the desktop has framed it, the frame is taken to
-// be that of the windows it has framed already. A window never shown nor placed stands where it
-// will first show: centred over its parent window, or on the primary screen's available area.
+// The outer frame of a top-level window; before the desktop has framed it, its client area. A
+// window never shown nor placed stands where it will first show: centred over its parent window,
+// or on the primary screen's available area.
 int WindowWidth(const QWidget* window);
 int WindowHeight(const QWidget* window);
 int WindowLeft(const QWidget* window);
 int WindowTop(const QWidget* window);
-// The setters place the outer frame, kept on the screen as ClientRectForFrameAt says.
+// The setters place the outer frame, kept on the screen as FramePositionOnScreen says.
 void SetWindowLeft(QWidget* window, int left);
 void SetWindowTop(QWidget* window, int top);
 void SetWindowPosition(QWidget* window, int left, int top);

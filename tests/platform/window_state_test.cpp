@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
-TEST(ClientRectForFrameAt, TheFrameStandsWhereAskedWithItsTitleBarOnTheAvailableArea) {
+TEST(FramePositionOnScreen, TheFrameStandsWhereAskedWithItsTitleBarOnTheAvailableArea) {
   // A desktop frame with a title bar of 29 pixels; a screen of 1280 x 1024 with a top panel of 24
   // and a taskbar of 40 pixels.
   const QMargins frame(5, 29, 5, 5);
@@ -23,7 +23,7 @@ TEST(ClientRectForFrameAt, TheFrameStandsWhereAskedWithItsTitleBarOnTheAvailable
     QRect available;
     QPoint frameAt;  // where the frame's top left ends up
   } cases[] = {
-      {"the chat at the top left: the client area lies below the title bar",
+      {"the chat at the top left",
        {1, 1},
        {400, 300},
        frame,
@@ -48,9 +48,8 @@ TEST(ClientRectForFrameAt, TheFrameStandsWhereAskedWithItsTitleBarOnTheAvailable
       {"frameless: at least its top row", {1, -5}, {231, 255}, QMargins(), screen, {1, 0}},
   };
   for (const Case& c : cases) {
-    const QRect client = ClientRectForFrameAt(c.at, c.client, c.margins, c.available);
-    EXPECT_EQ(client.size(), c.client) << c.what;
-    EXPECT_EQ(client.marginsAdded(c.margins).topLeft(), c.frameAt) << c.what;
+    const QRect frame(c.at, c.client.grownBy(c.margins));
+    EXPECT_EQ(FramePositionOnScreen(frame, c.margins.top(), c.available), c.frameAt) << c.what;
   }
 }
 
