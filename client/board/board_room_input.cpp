@@ -51,6 +51,11 @@ void TForm4::SendRoomInput(const RoomSend& send) {
     ClientShowMessage(J("手数が上限に達したため、これ以上は打てません。"));
     return;
   }
+  if (send.TooLarge) {
+    // The server would drop it whole: only this board would show it.
+    ClientShowMessage(J("棋譜が大きすぎるため、これ以上は入力できません。"));
+    return;
+  }
   if (send.Text.empty()) return;
   if (send.WarnWhenOffline) {
     Form2->SendToServer(send.Text);
@@ -66,8 +71,8 @@ void TForm4::PlaceDiscussInput(int point, bool left) {
 
 void TForm4::RewindRoomToClick() {
   const RoomSend send = Room.RewindToStone(ClickedPoint());
-  if (send.Text.empty()) return;
-  DrawRoomFirstColour();
+  if (send.Text.empty() && !send.TooLarge) return;
+  if (!send.TooLarge) DrawRoomFirstColour();
   SendRoomInput(send);
 }
 

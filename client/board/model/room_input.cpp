@@ -363,6 +363,7 @@ RoomSend RoomBoard::PlaceDiscussInput(int point, bool left, int selectedMark, bo
     return SendDiscussMark(point, left, selectedMark, spaceHeld);
   BoardModel& b = board_;
   if (!IsPlayingPoint(point, b.BoardSize)) return {};
+  const Position before = Keep();
   RoomSend send;
   if (b.Board[point] < 1) {
     // A ko point (600) does not stop the stone: the room is free to try anything.
@@ -377,7 +378,7 @@ RoomSend RoomBoard::PlaceDiscussInput(int point, bool left, int selectedMark, bo
     view_.PlayStoneSound();
     send.Text = PointInput(point, black ? kRoomBlackStone : kRoomWhiteStone, BuildRecord());
     send.WarnWhenOffline = true;
-    return send;
+    return Relayed(std::move(send), before);
   }
   // A played stone: it and every move after it are taken back; they stay in the buffer.
   const int n = NewestMoveOn(point);
@@ -393,6 +394,7 @@ RoomSend RoomBoard::PlaceDiscussInput(int point, bool left, int selectedMark, bo
 RoomSend RoomBoard::SendDiscussMark(int point, bool left, int selectedMark, bool spaceHeld) {
   BoardModel& b = board_;
   if (!IsPlayingPoint(point, b.BoardSize)) return {};
+  const Position before = Keep();
   int type = 0;
   if (spaceHeld) {
     if (b.Board[point] > 0 || UsableMark(selectedMark) == 0) return {};
@@ -425,37 +427,52 @@ RoomSend RoomBoard::SendDiscussMark(int point, bool left, int selectedMark, bool
   RoomSend send;
   send.Text = PointInput(point, type, BuildRecord());
   send.WarnWhenOffline = true;
-  return send;
+  return Relayed(std::move(send), before);
 }
 
 RoomSend RoomBoard::RewindToStone(int point) {
   BoardModel& b = board_;
   if (!IsPlayingPoint(point, b.BoardSize) || !IsStone(b.Board[point])) return {};
   const int n = NewestMoveOn(point);
+  const Position before = Keep();
   if (n <= b.SetupCount || !RewindTo(n)) return {};
   RoomSend send;
   send.Text = "<<DiscussInput>><<Type=" + std::to_string(kRoomRewind) +
               ">><<Value=" + std::to_string(n) + ">><<DiscussKifu=" + WholeBufferRecord() + ">>";
-  return send;
+  return Relayed(std::move(send), before);
 }
 
 RoomSend RoomBoard::StepBackAndCut() {
+  const Position before = Keep();
   StepBack(1);
   CutRecord();
   RoomSend send;
   send.Text = "<<DiscussInput>><<Type=" + std::to_string(kRoomStepBack) +
               ">><<DiscussKifu=" + BuildRecord() + ">>";
-  return send;
+  return Relayed(std::move(send), before);
 }
 
 RoomSend RoomBoard::BackToSetupAndCut() {
   if (board_.MoveTop == 0) return {};
+  const Position before = Keep();
   ResetDiscussBoard();
   CutRecord();
   RoomSend send;
   send.Text = "<<DiscussInput>><<Type=" + std::to_string(kRoomBackToSetup) +
               ">><<DiscussKifu=" + BuildRecord() + ">>";
-  return send;
+  return Relayed(std::move(send), before);
+}
+
+RoomBoard::Position RoomBoard::Keep() const { return {board_, AtStartFlag}; }
+
+RoomSend RoomBoard::Relayed(RoomSend send, const Position& before) {
+  if (MessageFramer::Takes(MessageFramer::Side::Server, send.Text.size())) return send;
+  board_ = before.Board;
+  AtStartFlag = before.AtStartFlag;
+  view_.RepaintRoomBoard();
+  RoomSend refused;
+  refused.TooLarge = true;
+  return refused;
 }
 
 RoomSend RoomBoard::LoadRecord(std::string_view record) {

@@ -128,7 +128,8 @@ class RoomBoard {
   // type, a value it cannot take, or a change the position does not allow.
   bool ApplyDiscussInput(std::string_view message);
 
-  // The operator's actions. Each changes this board first and returns what to send.
+  // The operator's actions. Each changes this board first and returns what to send; an action
+  // whose input the server would drop (its record too large) is undone and refused (TooLarge).
   // A board click without Ctrl: a stone in turn, or a take-back on a played stone; in setup input
   // the click goes to SendDiscussMark.
   RoomSend PlaceDiscussInput(int point, bool left, int selectedMark, bool spaceHeld);
@@ -185,6 +186,13 @@ class RoomBoard {
   void CutRecord() { board_.BufferLength = board_.MoveTop; }
   void NoteSetupReached();
   [[nodiscard]] std::string WholeBufferRecord();
+  // The operator's position before an action, to go back to when its input cannot be relayed.
+  struct Position {
+    BoardModel Board;
+    int AtStartFlag = 0;
+  };
+  [[nodiscard]] Position Keep() const;
+  RoomSend Relayed(RoomSend send, const Position& before);
   [[nodiscard]] int NewestMoveOn(int point) const;
 
   BoardModel& board_;

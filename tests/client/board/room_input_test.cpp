@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "protocol/message_framer.h"
 #include "protocol/tag_message.h"
 #include "tests/client/board/board_test_support.h"
 
@@ -517,4 +518,54 @@ TEST(RoomCapacity, TheFullListRefusesAStoneOnBothSides) {
   room.Operator.RoomInputKind = kRoomInputSetup;
   EXPECT_EQ(room.Click("ee").Text, "");
   EXPECT_MIRRORED(room, "full");
+}
+
+namespace {
+// The operator's names as the window holds them, however long a record made them.
+class NamedView : public RoomInputView {
+ public:
+  std::string BlackName;
+  RecordHeader RoomRecordHeader() const override {
+    RecordHeader header;
+    header.BlackName = BlackName;
+    return header;
+  }
+};
+}  // namespace
+
+TEST(RoomBound, AnInputTheServerWouldDropIsUndoneAndRefusedOneJustWithinIsSent) {
+  NamedView view;
+  BoardModel operatorBoard, memberBoard;
+  RoomBoard room(operatorBoard, view);
+  RoomBoard member(memberBoard, view);
+  // What the server relays of an input: the record stays with the server.
+  const auto relay = [&](const std::string& text) {
+    return member.ApplyDiscussInput(text.substr(0, text.find("<<DiscussKifu=")));
+  };
+  ASSERT_TRUE(member.ApplyDiscussInput(room.LoadRecord("(;SZ[19];B[pd];W[dp])").Text));
+
+  // A stone whose input, with the names, is exactly what the server takes.
+  const RoomSend first = room.PlaceDiscussInput(Pt("qq"), true, 0, false);
+  ASSERT_TRUE(relay(first.Text));
+  ASSERT_TRUE(relay(room.StepBackAndCut().Text));
+  view.BlackName.assign(MessageFramer::kMaxServerRead - first.Text.size(), 'x');
+  const RoomSend within = room.PlaceDiscussInput(Pt("qq"), true, 0, false);
+  EXPECT_EQ(within.Text.size(), MessageFramer::kMaxServerRead);
+  ASSERT_TRUE(relay(within.Text));
+  EXPECT_EQ(operatorBoard.MoveTop, 3);
+
+  // Actions that send the record, over the bound: undone on the operator's board.
+  const auto expectRefused = [&](const RoomSend& send, const char* what) {
+    EXPECT_TRUE(send.TooLarge) << what;
+    EXPECT_TRUE(send.Text.empty()) << what;
+    EXPECT_EQ(Difference(operatorBoard, memberBoard), "") << what;
+    EXPECT_EQ(operatorBoard.CheckConsistency(), "") << what;
+  };
+  view.BlackName += 'x';
+  expectRefused(room.PlaceDiscussInput(Pt("cc"), true, 0, false), "stone, one byte over");
+  view.BlackName.assign(MessageFramer::kMaxServerRead, 'x');
+  expectRefused(room.RewindToStone(Pt("pd")), "rewind");
+  expectRefused(room.StepBackAndCut(), "step back");
+  EXPECT_EQ(operatorBoard.MoveTop, 3);
+  EXPECT_EQ(operatorBoard.Board[Pt("qq")], kBlack);
 }
