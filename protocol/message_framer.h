@@ -45,12 +45,13 @@ class MessageFramer {
   // server's snapshots, which carry at most the server's bounded chat, diagrams and records.
   static constexpr std::size_t kMaxServerRead = 256 * 1024;
   static constexpr std::size_t kMaxClientRead = 1024 * 1024;
-  std::size_t MaxMessage() const { return side_ == Side::Server ? kMaxServerRead : kMaxClientRead; }
+  static constexpr std::size_t MaxMessageOf(Side side) {
+    return side == Side::Server ? kMaxServerRead : kMaxClientRead;
+  }
+  std::size_t MaxMessage() const { return MaxMessageOf(side_); }
   // True when the framer of `side` takes a message of `bytes` bytes, all of it from its head tag
   // to its last ">>"; a larger one it drops. A sender checks here what it is about to send.
-  static constexpr bool Takes(Side side, std::size_t bytes) {
-    return bytes <= (side == Side::Server ? kMaxServerRead : kMaxClientRead);
-  }
+  static constexpr bool Takes(Side side, std::size_t bytes) { return bytes <= MaxMessageOf(side); }
 
   // Adds one read; returns the whole messages it completes, in order.
   std::vector<std::string> Feed(std::string_view chunk);

@@ -45,6 +45,17 @@ std::string PointInput(int point, int type, const std::string& record) {
          ">><<DiscussKifu=" + record + ">>";
 }
 
+// The server drops a larger input whole: only the operator's board would show it.
+bool ServerTakes(const std::string& input) {
+  return MessageFramer::Takes(MessageFramer::Side::Server, input.size());
+}
+
+RoomSend TooLargeForTheServer() {
+  RoomSend refused;
+  refused.TooLarge = true;
+  return refused;
+}
+
 }  // namespace
 
 const RoomInputType* FindRoomInputType(int type) {
@@ -466,13 +477,11 @@ RoomSend RoomBoard::BackToSetupAndCut() {
 RoomBoard::Position RoomBoard::Keep() const { return {board_, AtStartFlag}; }
 
 RoomSend RoomBoard::Relayed(RoomSend send, const Position& before) {
-  if (MessageFramer::Takes(MessageFramer::Side::Server, send.Text.size())) return send;
+  if (ServerTakes(send.Text)) return send;
   board_ = before.Board;
   AtStartFlag = before.AtStartFlag;
   view_.RepaintRoomBoard();
-  RoomSend refused;
-  refused.TooLarge = true;
-  return refused;
+  return TooLargeForTheServer();
 }
 
 RoomSend RoomBoard::LoadRecord(std::string_view record) {
@@ -480,11 +489,7 @@ RoomSend RoomBoard::LoadRecord(std::string_view record) {
   RoomSend send;
   send.Text = "<<DiscussInput>><<Type=" + std::to_string(kRoomLoadRecord) +
               ">><<DiscussKifu=" + text + ">>";
-  if (!MessageFramer::Takes(MessageFramer::Side::Server, send.Text.size())) {
-    send.Text.clear();
-    send.TooLarge = true;
-    return send;
-  }
+  if (!ServerTakes(send.Text)) return TooLargeForTheServer();
   board_.NumbersOn = true;
   LoadRecordText(text);
   RoomInputKind = kRoomInputMoves;
