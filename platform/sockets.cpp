@@ -5,7 +5,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+// The kernel's own header: glibc's copy of tcp_info lacks the count of segments received.
+#include <linux/tcp.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -17,9 +18,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <iostream>
 
 #include "platform/cp932.h"
+
+// The longest wait between retries of unacknowledged data, where the system takes it (Linux 6.15
+// and later; the headers of older systems do not name it).
+#ifndef TCP_RTO_MAX_MS
+#define TCP_RTO_MAX_MS 44
+#endif
 
 namespace {
 // The IP address of the socket's peer as text, empty when it cannot be told.
@@ -49,22 +58,27 @@ std::optional<int> Option(int descriptor, int level, int name) {
   if (::getsockopt(descriptor, level, name, &value, &length) != 0) return std::nullopt;
   return value;
 }
+
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 bool WatchPeerSilence(int descriptor, const PeerSilence& silence) {
-  // Probes alone, where the system knew no give-up time, would end it after as many probes as
-  // fit into that time.
   const int interval = std::max(1, silence.probe_interval_seconds);
-  const int probes =
-      std::max(1, (silence.give_up_seconds - silence.first_probe_seconds) / interval + 1);
+  const int kept_ms = LongestSilenceKept(silence) * 1000;
   bool set = SetOption(descriptor, SOL_SOCKET, SO_KEEPALIVE, 1);
-  set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, std::max(1, silence.first_probe_seconds)) &&
-        set;
+  set =
+      SetOption(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, std::max(1, silence.first_probe_seconds)) &&
+      set;
   set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, interval) && set;
-  set = SetOption(descriptor, IPPROTO_TCP, TCP_KEEPCNT, probes) && set;
-  // Bounds both the unanswered probes and data that waits unacknowledged.
-  set = SetOption(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, silence.give_up_seconds * 1000) &&
-        set;
+  // The program's looks end a silent connection first. The system's own limit stands behind
+  // them, for probes and data alike, and gives up on a peer that stops reading.
+  set = SetOption(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, kept_ms) && set;
+  // Older systems know no limit on the wait between retries: they retry as they always did.
+  SetOption(descriptor, IPPROTO_TCP, TCP_RTO_MAX_MS, interval * 1000);
   return set;
 }
 
@@ -72,9 +86,34 @@ std::optional<PeerSilence> PeerSilenceOf(int descriptor) {
   const std::optional<int> probing = Option(descriptor, SOL_SOCKET, SO_KEEPALIVE);
   const std::optional<int> first = Option(descriptor, IPPROTO_TCP, TCP_KEEPIDLE);
   const std::optional<int> interval = Option(descriptor, IPPROTO_TCP, TCP_KEEPINTVL);
-  const std::optional<int> give_up = Option(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT);
-  if (!probing || *probing == 0 || !first || !interval || !give_up) return std::nullopt;
-  return PeerSilence{*first, *interval, *give_up / 1000};
+  const std::optional<int> kept_ms = Option(descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT);
+  if (!probing || *probing == 0 || !first || !interval || !kept_ms) return std::nullopt;
+  // The system's limit is LongestSilenceKept.
+  return PeerSilence{*first, *interval, *kept_ms / 1000 - 2 * kLookSeconds};
+}
+
+std::optional<PeerSigns> PeerSignsOf(int descriptor) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+      length < offsetof(tcp_info, tcpi_segs_in) + sizeof info.tcpi_segs_in) {
+    return std::nullopt;
+  }
+  return PeerSigns{info.tcpi_segs_in, std::min(info.tcpi_last_data_recv, info.tcpi_last_ack_recv)};
+}
+
+std::int64_t PeerLife::Look(const PeerSigns& signs, std::int64_t now_ms) {
+  const std::int64_t heard = now_ms - signs.since_heard_ms;
+  if (!looked_) {
+    last_life_ms_ = heard;
+  } else if (signs.segments_in != segments_in_) {
+    last_life_ms_ = now_ms;  // a probe of the peer's, answered by the system, tells only here
+  } else {
+    last_life_ms_ = std::max(last_life_ms_, heard);
+  }
+  looked_ = true;
+  segments_in_ = signs.segments_in;
+  return now_ms - last_life_ms_;
 }
 
 QtServerTransport::QtServerTransport(const PeerSilence& silence) : silence_(silence) {}
@@ -83,6 +122,7 @@ QtServerTransport::~QtServerTransport() {
   for (auto& [id, connection] : connections_) {
     if (connection.fd >= 0) ::close(connection.fd);
   }
+  delete look_;
   delete ready_;
   if (epoll_fd_ >= 0) ::close(epoll_fd_);
   StopListening();
@@ -120,6 +160,8 @@ bool QtServerTransport::Listen(std::uint16_t port, std::string* error) {
     ready_ = new QSocketNotifier(epoll_fd_, QSocketNotifier::Read);
     QObject::connect(ready_, &QSocketNotifier::activated, [this] { ServeReady(); });
     read_buffer_.resize(kReadPiece);
+    look_ = new QTimer();
+    QObject::connect(look_, &QTimer::timeout, [this] { LookForSilence(); });
   }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return fail(errno);
@@ -213,12 +255,32 @@ void QtServerTransport::TakeConnection(int descriptor) {
   }
   ++next_id_;
   SetOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
-  WatchPeerSilence(descriptor, silence_);
+  const bool watched = WatchPeerSilence(descriptor, silence_);
   Connection& connection = connections_[id];
   connection.fd = descriptor;
   connection.address = PeerAddressOf(descriptor);
+  if (!look_->isActive()) look_->start(kLookSeconds * 1000);
   // What the peer sent already, or its end, is reported by the set on the next pass of the loop.
-  if (listener_ != nullptr) listener_->OnClientConnect(id);
+  if (listener_ == nullptr) return;
+  listener_->OnClientConnect(id);
+  if (!watched && connections_.count(id) != 0) listener_->OnClientUnwatched(id);
+}
+
+void QtServerTransport::LookForSilence() {
+  if (connections_.empty()) {
+    look_->stop();
+    return;
+  }
+  const std::int64_t now = SteadyMilliseconds();
+  std::vector<ConnectionId> silent;
+  for (auto& [id, connection] : connections_) {
+    if (connection.fd < 0 || connection.ending) continue;
+    const std::optional<PeerSigns> signs = PeerSignsOf(connection.fd);
+    if (signs && connection.life.Look(*signs, now) >= silence_.give_up_seconds * 1000LL) {
+      silent.push_back(id);
+    }
+  }
+  for (const ConnectionId id : silent) Close(id);
 }
 
 void QtServerTransport::ServeReady() {
@@ -394,6 +456,7 @@ std::string QtServerTransport::PeerAddress(ConnectionId id) const {
 QtClientConnection::QtClientConnection(const PeerSilence& silence) : silence_(silence) {}
 
 QtClientConnection::~QtClientConnection() {
+  delete look_;
   if (socket_ != nullptr) {
     QObject::disconnect(socket_, nullptr, nullptr, nullptr);
     socket_->abort();
@@ -412,13 +475,21 @@ void QtClientConnection::Post(std::function<void()> event) {
 
 void QtClientConnection::Attach() {
   socket_ = new QTcpSocket();
+  look_ = new QTimer();
+  QObject::connect(look_, &QTimer::timeout, [this] { LookForSilence(); });
   // Every event reaches the listener from the event loop in arrival order, never inside Qt's own
   // signal: a handler that opens a message box runs a nested loop, and Qt does not signal new
   // bytes again while its read signal is still being handled.
   QObject::connect(socket_, &QTcpSocket::connected, [this] {
     connected_ = true;
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    WatchPeerSilence(static_cast<int>(socket_->socketDescriptor()), silence_);
+    if (!WatchPeerSilence(static_cast<int>(socket_->socketDescriptor()), silence_)) {
+      std::cerr << "Korvanta: システムがサーバとの接続の無応答の監視を受け付けませんでした。"
+                   "サーバが消えても気づくのが遅れることがあります。"
+                << std::endl;
+    }
+    life_ = PeerLife();
+    look_->start(kLookSeconds * 1000);
     Post([this] { listener_->OnConnected(); });
   });
   QObject::connect(socket_, &QTcpSocket::readyRead, [this] {
@@ -446,9 +517,25 @@ void QtClientConnection::Attach() {
   });
 }
 
+void QtClientConnection::LookForSilence() {
+  const std::optional<PeerSigns> signs =
+      connected_ ? PeerSignsOf(static_cast<int>(socket_->socketDescriptor())) : std::nullopt;
+  if (!connected_) {
+    look_->stop();
+  } else if (signs &&
+             life_.Look(*signs, SteadyMilliseconds()) >= silence_.give_up_seconds * 1000LL) {
+    // Ends like any lost connection.
+    connected_ = false;
+    look_->stop();
+    socket_->abort();
+    Post([this] { listener_->OnDisconnected(); });
+  }
+}
+
 void QtClientConnection::Open(const std::string& host, std::uint16_t port) {
   if (socket_ == nullptr) Attach();
   ++generation_;  // events of an earlier connection are not delivered any more
+  look_->stop();
   socket_->abort();
   connected_ = false;
   socket_->connectToHost(QString::fromStdString(host), port);
@@ -459,6 +546,7 @@ void QtClientConnection::Close() {
   ++generation_;
   const bool was_connected = connected_;
   connected_ = false;
+  look_->stop();
   socket_->abort();
   if (was_connected && listener_ != nullptr) listener_->OnDisconnected();
 }

@@ -16,11 +16,25 @@ using ConnectionId = std::uint64_t;
 
 // How long a peer that stopped answering keeps its connection. A cable pulled, a laptop asleep or
 // a router gone closes nothing: without help the connection stays until the system gives up
-// sending to it, and in a quiet lobby never. So every connection asks the system to probe a
-// peer that has been quiet for `first_probe_seconds`, every `probe_interval_seconds`, and to end
-// the connection once the peer has acknowledged neither the probes nor the data sent to it for
-// `give_up_seconds`. The end is then reported like a closed connection. A peer that is only
-// quiet, or thinks for an hour, answers the probes from its system and is never let go.
+// sending to it, a quarter of an hour later, and in a quiet lobby never.
+//
+// So the system probes a peer that has been quiet for `first_probe_seconds`, every
+// `probe_interval_seconds`, and the program looks at each connection every kLookSeconds: once the
+// peer's side has sent nothing at all for `give_up_seconds` (no data, no acknowledgement, no
+// answer to a probe, no probe of its own), the connection is ended and reported like a closed
+// one. A quiet but living peer answers the probes from its system and is never let go, however
+// long its user thinks.
+//
+// A link that comes back is found by the next packet that crosses it: the probes of a side with
+// nothing to send, or the retries of a side whose data waits. The system waits longer and longer
+// between retries (25 s, then 51 s, then 102 s after a send, and so on); where it can be told,
+// from Linux 6.15 on, it waits no more than `probe_interval_seconds`, so what was sent during an
+// outage arrives within that time of the link's return. Elsewhere it arrives at the next retry
+// that finds the link, and the other side's probes, which the system answers at once, keep the
+// connection meanwhile.
+//
+// A living peer that stops reading is let go too once it has taken nothing of what waits for it
+// for LongestSilenceKept: the system gives up sending to it then.
 struct PeerSilence {
   int first_probe_seconds = 0;
   int probe_interval_seconds = 0;
@@ -28,21 +42,46 @@ struct PeerSilence {
   friend bool operator==(const PeerSilence&, const PeerSilence&) = default;
 };
 
-// What both programs use: a vanished peer is let go within two minutes (LongestSilenceKept).
-inline constexpr PeerSilence kPeerSilence{20, 10, 50};
+// How often the program looks for silent peers.
+inline constexpr int kLookSeconds = 1;
 
-// The longest a vanished peer keeps its connection under `silence`, counted from its last word.
-// Quiet, the probes give up at the first probe at or after give_up_seconds. Data sent meanwhile
-// stops the probes and is given up give_up_seconds after it was sent, and it may be sent just
-// before the probes would have given up.
+// What both programs use: a link that comes back within a minute keeps its connections, and a
+// vanished peer is let go within two minutes of its last sign of life (LongestSilenceKept).
+inline constexpr PeerSilence kPeerSilence{20, 10, 118};
+
+// The longest a vanished peer keeps its connection under `silence`, counted from its last sign of
+// life: a sign is seen at the look after it, and the silence is found at the look after it
+// reached give_up_seconds.
 constexpr int LongestSilenceKept(const PeerSilence& silence) {
-  return 2 * silence.give_up_seconds + silence.probe_interval_seconds;
+  return silence.give_up_seconds + 2 * kLookSeconds;
 }
 
-// Asks the system to watch the connected TCP socket for a silent peer; false when it refused.
+// Asks the system to probe the connected TCP socket's peer and to give up sending to it as
+// `silence` says; false when it refused.
 bool WatchPeerSilence(int descriptor, const PeerSilence& silence);
 // What the system holds for the socket; nothing when it does not probe the peer at all.
 std::optional<PeerSilence> PeerSilenceOf(int descriptor);
+
+// The signs of life the system keeps for a connection.
+struct PeerSigns {
+  std::uint32_t segments_in = 0;     // every packet that arrived from the peer's side
+  std::uint32_t since_heard_ms = 0;  // since its last data or acknowledgement arrived
+};
+// Nothing when the system does not tell.
+std::optional<PeerSigns> PeerSignsOf(int descriptor);
+
+// Follows a connection's signs from look to look: how long its peer has shown no life.
+class PeerLife {
+ public:
+  // The silence in milliseconds at `now_ms` (a steady clock). A packet counted since the last
+  // look is taken as life now.
+  std::int64_t Look(const PeerSigns& signs, std::int64_t now_ms);
+
+ private:
+  bool looked_ = false;
+  std::uint32_t segments_in_ = 0;
+  std::int64_t last_life_ms_ = 0;
+};
 
 class ServerTransportListener {
  public:
@@ -53,6 +92,9 @@ class ServerTransportListener {
   virtual void OnClientRead(ConnectionId id, std::string_view bytes) = 0;
   // Reported once per connection, whether the peer or this side ended it.
   virtual void OnClientDisconnect(ConnectionId id) = 0;
+  // Right after the connect: the system refused to watch the connection for a silent peer
+  // (WatchPeerSilence), so only the program's own looks let a vanished peer go.
+  virtual void OnClientUnwatched(ConnectionId /*id*/) {}
 };
 
 class ServerTransport {
@@ -86,7 +128,7 @@ class QTimer;
 // to listen is told in Japanese (cp932), naming the cause.
 class QtServerTransport : public ServerTransport {
  public:
-  // Every accepted connection lets a silent peer go as `silence` says.
+  // Every accepted connection lets a silent peer go as `silence` says, reported as a disconnect.
   explicit QtServerTransport(const PeerSilence& silence = kPeerSilence);
   ~QtServerTransport() override;
   bool Listen(std::uint16_t port, std::string* error) override;
@@ -118,6 +160,7 @@ class QtServerTransport : public ServerTransport {
     bool waiting_to_write = false;  // the epoll set reports when the socket takes more
     bool ending = false;  // closed or failed: nothing more is read or sent, its end is on the way
     std::string address;  // the peer's IP address as text
+    PeerLife life;
   };
 
   void StopListening();
@@ -133,6 +176,8 @@ class QtServerTransport : public ServerTransport {
   void Fail(ConnectionId id, Connection& connection);
   // Reports the end: what the peer sent before it first, then the disconnect.
   void Lost(ConnectionId id);
+  // Closes every connection whose peer has been silent for the give-up time.
+  void LookForSilence();
 
   // Connections are refused once a new one would leave fewer than kSpareDescriptors free.
   static constexpr int kSpareDescriptors = 16;
@@ -145,6 +190,7 @@ class QtServerTransport : public ServerTransport {
   QTimer* retry_ = nullptr;  // accepting again after the system itself ran out of descriptors
   int epoll_fd_ = -1;        // every connection
   QSocketNotifier* ready_ = nullptr;  // the set has events
+  QTimer* look_ = nullptr;            // LookForSilence, while there are connections
   std::unordered_map<ConnectionId, Connection> connections_;
   std::string read_buffer_;  // kReadPiece bytes, reused by every read
   ConnectionId next_id_ = 1;
@@ -180,7 +226,8 @@ class ClientConnection {
 
 class QtClientConnection : public ClientConnection {
  public:
-  // The connection lets a silent server go as `silence` says.
+  // The connection lets a silent server go as `silence` says, reported as a disconnect; a
+  // connection the system refused to watch is told on standard error.
   explicit QtClientConnection(const PeerSilence& silence = kPeerSilence);
   ~QtClientConnection() override;
   void Open(const std::string& host, std::uint16_t port) override;
@@ -192,6 +239,8 @@ class QtClientConnection : public ClientConnection {
 
  private:
   void Attach();
+  // Ends the connection once the server has been silent for the give-up time.
+  void LookForSilence();
   // Delivers `event` to the listener from the event loop, unless the connection was opened anew
   // or closed in between.
   void Post(std::function<void()> event);
@@ -200,4 +249,6 @@ class QtClientConnection : public ClientConnection {
   bool connected_ = false;
   unsigned generation_ = 0;
   PeerSilence silence_;
+  QTimer* look_ = nullptr;  // LookForSilence, while connected
+  PeerLife life_;
 };

@@ -311,6 +311,10 @@ void ServerCore::OnClientConnect(ConnectionId id) {
   ServerSocket1ClientConnect(id);
 }
 
+void ServerCore::OnClientUnwatched(ConnectionId id) {
+  LogEvent(EventLine(PeerOf(id).address, J("無応答監視の設定失敗")));
+}
+
 void ServerCore::OnClientRead(ConnectionId id, std::string_view bytes) {
   if (EventBudgetSpent(id)) return;
   auto framer = framers_.try_emplace(id, MessageFramer::Side::Server).first;

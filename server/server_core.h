@@ -276,6 +276,9 @@ class ServerCore : public ServerTables, public ServerTransportListener {
   // overdrawn its budget, nothing more it sent is handled.
   void OnClientRead(ConnectionId id, std::string_view bytes) override;
   void OnClientDisconnect(ConnectionId id) override;
+  // One line in the event log, naming the peer's address: a vanished peer of this connection is
+  // found only by the server's own looks.
+  void OnClientUnwatched(ConnectionId id) override;
 
   // What one peer has cost: its event lines and relay bytes, each a bucket refilled with time.
   struct EventBudget {
@@ -387,7 +390,7 @@ class ServerCore : public ServerTables, public ServerTransportListener {
   std::multimap<std::string, ParkedCost> parked_;
   // When each connection's message that may still grow is handed over, on the clock.
   std::map<ConnectionId, long long> hold_until_;
-  ConnectionId charged_ = 0;       // the connection whose message is being handled; 0 none
+  ConnectionId charged_ = 0;  // the connection whose message is being handled; 0 none
   // Bytes sent to each reader's slot for the message being handled (an entry counts while its
   // stamp is the message's), and the most of them.
   struct Relayed {

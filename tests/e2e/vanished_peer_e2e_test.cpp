@@ -1,8 +1,10 @@
-// End-to-end: a participant whose network link is cut without a close. The client runs on a host
-// of its own (a network namespace joined to this machine by a virtual cable), the test pulls the
-// cable, and both programs must let the silent peer go as they do a closed connection: the
+// End-to-end: a participant whose network link fails without a close. The client runs on a host
+// of its own (a network namespace joined to this machine by a virtual cable). When the test pulls
+// the cable, both programs must let the silent peer go as they do a closed connection: the
 // server frees the name and ends the game for the opponent, the client shows the lost server.
-// The programs here take shorter timings than their own, so the test need not wait two minutes.
+// When the cable only drops everything for a while, both keep the connection and what was sent
+// meanwhile arrives. The programs here take shorter timings than their own, so the test need
+// not wait two minutes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,14 +13,20 @@
 #include <QThread>
 #include <string>
 
+#include "client/board/model/board_rules.h"
 #include "tests/e2e/client_process.h"
 #include "tests/e2e/server_process.h"
 
 namespace {
 using State = ClientProcess::State;
 
-// Probe a quiet peer after 1 s, every second, and let it go after 3 s without an answer.
-constexpr PeerSilence kTestSilence{1, 1, 3};
+// Probe a quiet peer after 1 s, every second, retry unacknowledged data at least every second
+// where the system allows it, and let the peer go after 12 s without a sign of life.
+constexpr PeerSilence kTestSilence{1, 1, 12};
+// An outage the connections outlive. A system that doubles its waits between retries of data
+// sent as the outage begins retries at about 6.2 s and 12.6 s: a plain give-up time of 12 s
+// would end the connection before the retry that finds the link back.
+constexpr int kOutageMs = 7000;
 // The bound of the timings, and room for a loaded machine.
 constexpr int kLetGoMs = LongestSilenceKept(kTestSilence) * 1000 + 20000;
 
@@ -33,8 +41,8 @@ class SeparateHost {
     name_ = "korhost" + id;
     outer_ = "kor" + id + "o";
     inner_ = "kor" + id + "i";
-    const std::string net = "10." + std::to_string((pid >> 14) & 255) + "." +
-                            std::to_string((pid >> 6) & 255) + ".";
+    const std::string net =
+        "10." + std::to_string((pid >> 14) & 255) + "." + std::to_string((pid >> 6) & 255) + ".";
     const unsigned base = (pid & 63) * 4;
     our_address_ = net + std::to_string(base + 1);
     address_ = net + std::to_string(base + 2);
@@ -61,6 +69,7 @@ class SeparateHost {
     }
   }
   ~SeparateHost() {
+    Restore();
     Ip({"link", "del", Q(outer_)});
     Ip({"netns", "del", Q(name_)});
   }
@@ -74,16 +83,47 @@ class SeparateHost {
   // Pulls the cable at the host's end: nothing is closed, nothing more gets through.
   bool Cut() { return Ip({"-n", Q(name_), "link", "set", Q(inner_), "down"}).empty(); }
 
+  // Drops every packet that arrives at either end of the cable, as a failing link does, until
+  // Restore; the senders' systems notice nothing. Empty on success, else what went wrong.
+  std::string Drop() {
+    std::string error = Nft({}, {"add", "table", "netdev", "kordrop"});
+    if (error.empty()) error = Nft({}, DropChain(outer_));
+    if (error.empty()) error = Nft(name_, {"add", "table", "netdev", "kordrop"});
+    if (error.empty()) error = Nft(name_, DropChain(inner_));
+    return error;
+  }
+  bool Restore() {
+    const bool here = Nft({}, {"delete", "table", "netdev", "kordrop"}).empty();
+    return Nft(name_, {"delete", "table", "netdev", "kordrop"}).empty() && here;
+  }
+
  private:
   static QString Q(const std::string& text) { return QString::fromStdString(text); }
-  // Runs ip; empty on success, else what went wrong.
-  static std::string Ip(const QStringList& arguments) {
-    QProcess ip;
-    ip.start("ip", arguments);
-    if (!ip.waitForFinished(20000)) return "ip did not run (" + ip.errorString().toStdString() + ")";
-    if (ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0) return {};
-    return "ip " + arguments.join(' ').toStdString() + ": " +
-           ip.readAllStandardError().trimmed().toStdString();
+  // Runs a program; empty on success, else what went wrong.
+  static std::string Run(const QString& program, const QStringList& arguments) {
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(20000)) {
+      return program.toStdString() + " did not run (" + run.errorString().toStdString() + ")";
+    }
+    if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) return {};
+    return program.toStdString() + " " + arguments.join(' ').toStdString() + ": " +
+           run.readAllStandardError().trimmed().toStdString();
+  }
+  static std::string Ip(const QStringList& arguments) { return Run("ip", arguments); }
+  // nft in the namespace `space`, or on this machine when it is empty. The table of this test's
+  // own cable ends; a table of the netdev family sees one device only.
+  static std::string Nft(const std::string& space, const QStringList& arguments) {
+    if (space.empty()) return Run("nft", arguments);
+    return Ip(QStringList{"netns", "exec", Q(space), "nft"} + arguments);
+  }
+  static QStringList DropChain(const std::string& device) {
+    return {"add",
+            "chain",
+            "netdev",
+            "kordrop",
+            Q("in" + device),
+            Q("{ type filter hook ingress device " + device + " priority 0 ; policy drop ; }")};
   }
 
   std::string name_, outer_, inner_, our_address_, address_, failure_;
@@ -100,6 +140,20 @@ struct VanishedPeer : testing::Test {
     ASSERT_TRUE(bob.Start(server.port(), "bob")) << bob.ErrorOutput();
     const State in = bob.WaitFor(Shows({{"lobby_visible", "1"}, {"connected", "1"}}));
     ASSERT_EQ(Field(in, "lobby_visible"), "1") << bob.Messages() << bob.ErrorOutput();
+  }
+
+  // alice, on this machine, plays black against bob.
+  void StartGame(ClientProcess& alice) {
+    ASSERT_TRUE(alice.Start(server.port(), "alice")) << alice.ErrorOutput();
+    const auto waits_for_bob = [](const State& s) {
+      return Field(s, "waiting").find("bob") != std::string::npos;
+    };
+    ASSERT_TRUE(waits_for_bob(alice.WaitFor(waits_for_bob)));
+    ASSERT_EQ(alice.Command("challenge bob black 互先 10 10 0 6.5 0"), "ok");
+    ASSERT_EQ(Field(bob.WaitFor(Shows({{"offer", "1"}})), "offer"), "1");
+    ASSERT_EQ(bob.Command("accept"), "ok");
+    ASSERT_EQ(Field(alice.WaitFor(Shows({{"mode", "1"}})), "mode"), "1");
+    ASSERT_EQ(Field(bob.WaitFor(Shows({{"mode", "1"}})), "mode"), "1");
   }
 
   // The same name logs in again, from this machine.
@@ -143,16 +197,7 @@ TEST_F(VanishedPeer, AQuietParticipantIsLetGoByBothSidesAndItsNameIsFreeAgain) {
 
 TEST_F(VanishedPeer, APlayerIsLetGoWhileBothSidesHaveDataForTheOtherAndTheGameEnds) {
   ClientProcess alice;
-  ASSERT_TRUE(alice.Start(server.port(), "alice")) << alice.ErrorOutput();
-  const auto waits_for_bob = [](const State& s) {
-    return Field(s, "waiting").find("bob") != std::string::npos;
-  };
-  ASSERT_TRUE(waits_for_bob(alice.WaitFor(waits_for_bob)));
-  ASSERT_EQ(alice.Command("challenge bob black 互先 10 10 0 6.5 0"), "ok");
-  ASSERT_EQ(Field(bob.WaitFor(Shows({{"offer", "1"}})), "offer"), "1");
-  ASSERT_EQ(bob.Command("accept"), "ok");
-  ASSERT_EQ(Field(alice.WaitFor(Shows({{"mode", "1"}})), "mode"), "1");
-  ASSERT_EQ(Field(bob.WaitFor(Shows({{"mode", "1"}})), "mode"), "1");
+  ASSERT_NO_FATAL_FAILURE(StartGame(alice));
 
   // Each side sends a chat line into the cut cable: its data waits unacknowledged.
   ASSERT_TRUE(host.Cut());
@@ -178,4 +223,48 @@ TEST_F(VanishedPeer, APlayerIsLetGoWhileBothSidesHaveDataForTheOtherAndTheGameEn
   std::printf("data waiting: the server let bob go after %lld ms, bob's client after %lld ms\n",
               static_cast<long long>(server_let_go), static_cast<long long>(client_let_go));
   NameIsFreeAgain();
+}
+
+TEST_F(VanishedPeer, AnOutageThatEndsInTimeKeepsTheGameAndWhatWasSentMeanwhileArrives) {
+  ClientProcess alice;
+  ASSERT_NO_FATAL_FAILURE(StartGame(alice));
+  const std::string drop = host.Drop();
+  if (!drop.empty()) GTEST_SKIP() << "could not drop the cable's packets with nft: " << drop;
+  QElapsedTimer outage;
+  outage.start();
+  // alice moves and chats into the dead link: the server's data for bob waits.
+  ASSERT_EQ(alice.Command("play " + std::to_string(MakePoint(4, 4))), "ok");
+  for (const char* line : {"一手目です", "聞こえますか", "まだいますか"}) {
+    ASSERT_EQ(alice.Command(std::string("chat ") + line), "ok");
+  }
+  QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, kOutageMs - outage.elapsed())));
+  ASSERT_TRUE(host.Restore());
+
+  const auto caught_up = [](const State& s) {
+    return Field(s, "top") == "1" && Field(s, "chat").find("まだいますか") != std::string::npos;
+  };
+  const State bob_after = bob.WaitFor(caught_up, kLetGoMs);
+  const qint64 caught_up_ms = outage.elapsed();
+  EXPECT_TRUE(caught_up(bob_after)) << Field(bob_after, "chat");
+  for (const char* line : {"一手目です", "聞こえますか"}) {
+    EXPECT_NE(Field(bob_after, "chat").find(line), std::string::npos) << line;
+  }
+  ASSERT_EQ(bob.Command("chat 回線が変です"), "ok");
+  const State alice_after = alice.WaitFor(
+      [](const State& s) { return Field(s, "chat").find("回線が変です") != std::string::npos; });
+  EXPECT_NE(Field(alice_after, "chat").find("回線が変です"), std::string::npos);
+  std::printf("outage of %d ms: bob's board caught up %lld ms after it began\n", kOutageMs,
+              static_cast<long long>(caught_up_ms));
+
+  // Past the give-up time both still hold the game: nobody was let go.
+  QThread::msleep(LongestSilenceKept(kTestSilence) * 1000);
+  for (ClientProcess* player : {&alice, &bob}) {
+    const State now = player->Now();
+    EXPECT_EQ(Field(now, "connected"), "1");
+    EXPECT_EQ(Field(now, "mode"), "1");
+    EXPECT_EQ(Field(now, "panel0").find("接続切れ"), std::string::npos) << Field(now, "panel0");
+  }
+  // And the game goes on: bob answers.
+  ASSERT_EQ(bob.Command("play " + std::to_string(MakePoint(16, 16))), "ok");
+  EXPECT_EQ(Field(alice.WaitFor(Shows({{"top", "2"}})), "top"), "2");
 }
