@@ -3,13 +3,27 @@
 #include <string>
 #include <vector>
 
+// One network interface as the system lists it.
+struct NetworkInterfaceRecord {
+  std::string name;
+  bool up = false;        // switched on
+  bool running = false;   // has a link (a bridge without a port or an unplugged cable has none)
+  bool loopback = false;  // reaches only this machine
+  std::vector<std::string> ipv4_addresses;  // dotted decimal, in the system's order
+};
+
+// The addresses other machines can reach: those of interfaces that are up and have a link,
+// loopback left out, in the order of `interfaces` and of their addresses.
+std::vector<std::string> ReachableIpv4Addresses(
+    const std::vector<NetworkInterfaceRecord>& interfaces);
+
 class NetworkInfo {
  public:
   virtual ~NetworkInfo() = default;
   // The host name as the system gives it (gethostname); empty when it cannot be read.
   virtual std::string HostName() const = 0;
-  // Dotted-decimal addresses of the interfaces that are up, loopback left out, in the order the
-  // system lists them.
+  // Dotted-decimal addresses of the interfaces that are up with a link, loopback left out, in the
+  // order the system lists them (`ReachableIpv4Addresses`).
   virtual std::vector<std::string> Ipv4Addresses() const = 0;
 };
 

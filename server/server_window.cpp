@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <iostream>
 
 #include "platform/cp932.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr const char* kWindowFont = "ＭＳ Ｐゴシック";
 constexpr const char* kControlFont = "HG正楷書体-PRO";
 constexpr int kEnterKey = 13;
+// The key field: its height, and the most it may grow to before it meets the limit entries below.
+constexpr int kMemo5Height = 45;
+constexpr int kMemo5MostHeight = 52;
 
 void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(left, top, width, height);
@@ -162,7 +166,10 @@ void TForm1::CreateControls() {
   QPalette face = memo5_->palette();
   face.setColor(QPalette::Base, palette().color(QPalette::Button));
   memo5_->setPalette(face);
-  Place(memo5_, 10, 12, 338, 45);
+  // Two lines of keys fill the field: no margin around the text, which would push the second
+  // line's foot out of sight.
+  memo5_->document()->setDocumentMargin(0);
+  Place(memo5_, 10, 12, 338, kMemo5Height);
   memo5_lines_.Add("Memo5");
   memo5_->Bind(&memo5_lines_);
 
@@ -302,6 +309,11 @@ void TForm1::ShowJoinKeys() {
       ComposeJoinKeys(env_.network->HostName(), env_.network->Ipv4Addresses());
   memo5_->setToolTip(ToQt(display.hint));
   memo5_lines_.SetText(display.memo_text);
+  // A font whose two lines are taller than the field would still cut the second line: the field
+  // grows as far as the room above the limit entries allows (one pixel beyond the text, or the
+  // wheel could still scroll the first line away).
+  memo5_->resize(memo5_->width(),
+                 std::clamp(memo5_->TextHeight() + 1, kMemo5Height, kMemo5MostHeight));
   env_.clipboard->SetText(display.clipboard);
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/cp932.h"
 
+// Whatever the count, the hint names every key's address, so the operator can tell which key a
+// friend can reach.
 TEST(ComposeJoinKeys, EveryCountOfAddressesShowsAndCopiesAKey) {
   const std::string pc = J("[ PC名 = ") + "h ]";
   struct Case {
@@ -17,20 +19,23 @@ TEST(ComposeJoinKeys, EveryCountOfAddressesShowsAndCopiesAKey) {
       {{},
        J("(このPC専用)参加キー = ") + "J0013000\r\n" + J(" (ネットワーク未接続)"),
        "J0013000",
-       pc},
-      {{"192.168.0.1"}, J(" 参 加 キー = ") + "CO015400", "CO015400", pc},
+       pc + "\n" + J("(このPC専用)参加キー = ") + "J0013000  [ 127.0.0.1 ]"},
+      {{"192.168.0.1"},
+       J(" 参 加 キー = ") + "CO015400",
+       "CO015400",
+       pc + "\n" + J("参加キー = ") + "CO015400  [ 192.168.0.1 ]"},
       // The second address is for the Internet: shown first and copied.
       {{"192.168.0.1", "10.0.0.2"},
        J("(ネット用)参加キー = ") + "A0020000\r\n" + J("(ＬＡＮ用)参加キー = ") + "CO015400",
        "A0020000",
-       pc},
-      // A container bridge or a VPN beside the LAN: every key with its address in the hint.
+       pc + "\n" + J("(ネット用)参加キー = ") + "A0020000  [ 10.0.0.2 ]\n" +
+           J("(ＬＡＮ用)参加キー = ") + "CO015400  [ 192.168.0.1 ]"},
+      // A VPN or a container bridge in use beside the LAN: the first two keys, the first copied.
       {{"192.168.0.1", "10.0.0.2", "172.17.0.1"},
        J("(１)参加キー = ") + "CO015400\r\n" + J("(２)参加キー = ") + "A0020000" + J(" 他"),
        "CO015400",
-       pc + "\n(1)" + J("参加キー = ") + "CO015400  [ 192.168.0.1 ]" + "\n(2)" +
-           J("参加キー = ") + "A0020000  [ 10.0.0.2 ]" + "\n(3)" + J("参加キー = ") +
-           "SH014000  [ 172.17.0.1 ]"},
+       pc + "\n(1)" + J("参加キー = ") + "CO015400  [ 192.168.0.1 ]" + "\n(2)" + J("参加キー = ") +
+           "A0020000  [ 10.0.0.2 ]" + "\n(3)" + J("参加キー = ") + "SH014000  [ 172.17.0.1 ]"},
       {{"10.0.0.2", "192.168.0.1", "172.17.0.1", "100.64.0.5"},
        J("(１)参加キー = ") + "A0020000\r\n" + J("(２)参加キー = ") + "CO015400" + J(" 他"),
        "A0020000",

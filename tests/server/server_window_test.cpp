@@ -72,7 +72,8 @@ TEST_F(ServerWindowTest, StartUpProvesTheSocketAndShowsCaptionAndJoinKey) {
   EXPECT_EQ(form->ApplicationTitle(), FromQt(form->windowTitle()));
   EXPECT_EQ(form->Core().StartStamp, "2026/12/09 -- 9:05:07");
   EXPECT_EQ(form->Memo5()->ShownText(), J(" 参 加 キー = ") + "CO015400");
-  EXPECT_EQ(FromQt(form->Memo5()->toolTip()), J("[ PC名 = ") + "go-host ]");
+  EXPECT_EQ(FromQt(form->Memo5()->toolTip()),
+            J("[ PC名 = ") + "go-host ]\n" + J("参加キー = ") + "CO015400  [ 192.168.0.1 ]");
   EXPECT_EQ(clipboard.Text(), "CO015400");
   EXPECT_EQ(tray.tip(), J(" ザ ン テ [ Kordraum ] "));
   EXPECT_EQ(form->width(), 452);
