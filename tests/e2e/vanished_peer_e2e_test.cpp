@@ -86,15 +86,15 @@ class SeparateHost {
   // Drops every packet that arrives at either end of the cable, as a failing link does, until
   // Restore; the senders' systems notice nothing. Empty on success, else what went wrong.
   std::string Drop() {
-    std::string error = Nft({}, {"add", "table", "netdev", "kordrop"});
+    std::string error = Nft({}, {"add", "table", "netdev", Q(name_)});
     if (error.empty()) error = Nft({}, DropChain(outer_));
-    if (error.empty()) error = Nft(name_, {"add", "table", "netdev", "kordrop"});
+    if (error.empty()) error = Nft(name_, {"add", "table", "netdev", Q(name_)});
     if (error.empty()) error = Nft(name_, DropChain(inner_));
     return error;
   }
   bool Restore() {
-    const bool here = Nft({}, {"delete", "table", "netdev", "kordrop"}).empty();
-    return Nft(name_, {"delete", "table", "netdev", "kordrop"}).empty() && here;
+    const bool here = Nft({}, {"delete", "table", "netdev", Q(name_)}).empty();
+    return Nft(name_, {"delete", "table", "netdev", Q(name_)}).empty() && here;
   }
 
  private:
@@ -111,19 +111,16 @@ class SeparateHost {
            run.readAllStandardError().trimmed().toStdString();
   }
   static std::string Ip(const QStringList& arguments) { return Run("ip", arguments); }
-  // nft in the namespace `space`, or on this machine when it is empty. The table of this test's
-  // own cable ends; a table of the netdev family sees one device only.
+  // nft in the namespace `space`, or on this machine when it is empty. The table bears the host's
+  // name and its chains see one device each: tests running beside it keep their own.
   static std::string Nft(const std::string& space, const QStringList& arguments) {
     if (space.empty()) return Run("nft", arguments);
     return Ip(QStringList{"netns", "exec", Q(space), "nft"} + arguments);
   }
-  static QStringList DropChain(const std::string& device) {
-    return {"add",
-            "chain",
-            "netdev",
-            "kordrop",
-            Q("in" + device),
-            Q("{ type filter hook ingress device " + device + " priority 0 ; policy drop ; }")};
+  QStringList DropChain(const std::string& device) const {
+    const std::string chain =
+        "{ type filter hook ingress device " + device + " priority 0 ; policy drop ; }";
+    return {"add", "chain", "netdev", Q(name_), Q("in" + device), Q(chain)};
   }
 
   std::string name_, outer_, inner_, our_address_, address_, failure_;
