@@ -14,7 +14,6 @@
 #include "client/connection/game_settings_dialog.h"
 #include "client/views/mark_toolbar.h"
 #include "client/views/model/record_info.h"
-#include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/memo_colors.h"
 #include "platform/prompts.h"
@@ -163,10 +162,13 @@ void TForm4::RepaintRoomBoard() {
   ShowWhiteCaptured(WhiteCaptured);
 }
 
-void TForm4::RoomRecordRead(const KifuTextResult& read, std::string_view record) {
-  // The conditions are the room record's own (none without one), the same on every member's bar.
-  StatusBar1->SetPanelText(4, ReadWatchConditions(record).Text);
+void TForm4::RoomRecordRead(const KifuTextResult& read) {
   if (read.Read) ShowRecordRead(read);
+}
+
+void TForm4::ShowRoomConditions(std::string_view conditions) {
+  // The conditions the room's record keeps (none without them), the same on every member's bar.
+  StatusBar1->SetPanelText(4, ReadWatchConditions(conditions).Text);
 }
 
 void TForm4::ShowRoomRecordNames(const RecordNames& names) {
@@ -177,13 +179,12 @@ void TForm4::ShowRoomRecordNames(const RecordNames& names) {
 }
 
 RecordHeader TForm4::RoomRecordHeader() const {
-  // The names of the shown record travel with it.
+  // The names of the shown record travel with it; its date and the rest of its conditions are
+  // those the room keeps.
   RecordHeader header;
   const QStringList names = Memo7->toPlainText().split('\n');
   header.BlackName = names.size() > 0 ? FromQt(names[0]) : std::string();
   header.WhiteName = names.size() > 1 ? FromQt(names[1]) : std::string();
-  header.DateText = ClientEnv().clock != nullptr ? ClientEnv().clock->DateText() : "";
-  header.TimeText = ClientEnv().clock != nullptr ? ClientEnv().clock->TimeText() : "";
   return header;
 }
 

@@ -278,7 +278,8 @@ class TForm4 : public QWidget, public BoardModel, public BoardListener, public R
   void PlayStoneSound() override;
   void HoldDrawing(bool hold) override;
   void RepaintRoomBoard() override;
-  void RoomRecordRead(const KifuTextResult& read, std::string_view record) override;
+  void RoomRecordRead(const KifuTextResult& read) override;
+  void ShowRoomConditions(std::string_view conditions) override;
   RecordHeader RoomRecordHeader() const override;
   void SetupPositionReached() override;
 

@@ -13,10 +13,17 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Root properties some reader of this system looks at.
-constexpr std::array<std::string_view, 22> kRootProperties = {
-    "GM", "FF", "SZ", "PB", "PW", "DT", "RE", "HA", "KM", "TM", "NE",
-    "PL", "AB", "AW", "SQ", "ST", "CR", "RT", "TR", "LO", "MA", "LB"};
+// Root properties some reader of this system looks at (BT, WT and AM: the main times and the
+// seconds added per move, as the conditions of a game read them).
+constexpr std::array<std::string_view, 25> kRootProperties = {
+    "GM", "FF", "SZ", "PB", "PW", "DT", "RE", "HA", "KM", "TM", "BT", "WT", "AM",
+    "NE", "PL", "AB", "AW", "SQ", "ST", "CR", "RT", "TR", "LO", "MA", "LB"};
+// The root properties the analysis room keeps through its inputs: those that say under which
+// conditions the game was played and how it ended. The rest of a root is the position (size,
+// setup stones, marks, first player), which the room's record writes from its board, and the
+// names, which it writes as it shows them.
+constexpr std::array<std::string_view, 8> kConditionProperties = {"DT", "RE", "HA", "KM",
+                                                                  "TM", "BT", "WT", "AM"};
 // Move-node properties the writer of this system puts after a move: the clock and the time spent.
 constexpr std::array<std::string_view, 3> kClockProperties = {"BL", "WL", "TL"};
 
@@ -158,6 +165,23 @@ std::string MoveText(const Property& move, bool withGap) {
 }
 
 }  // namespace
+
+std::string RecordConditionProperties(std::string_view record) {
+  const std::size_t open = TreeStart(record);
+  if (open == npos) return {};
+  const MainLine line = ReadMainLine(record, open);
+  std::string kept;
+  for (std::size_t i = 0; i < line.nodes.size(); ++i) {
+    const Node& node = line.nodes[i];
+    const Property* move = node.Move();
+    if (i > 0 && move != nullptr) break;
+    for (const Property& p : node.properties) {
+      if (&p != move && IsOneOf(p.ident, kConditionProperties)) kept += p.text;
+    }
+    if (move != nullptr) break;
+  }
+  return kept;
+}
 
 std::string MainLineRecord(std::string_view record) {
   const std::size_t open = TreeStart(record);

@@ -21,3 +21,9 @@
 // double-byte characters. This system's own records come back unchanged. A text without "(;"
 // (blanks allowed between them) comes back unchanged.
 std::string MainLineRecord(std::string_view record);
+
+// The properties of a record's root (and of the nodes without a move before its first move) that
+// tell the game's conditions and outcome: date, result, handicap, komi and times (DT, RE, HA, KM,
+// TM, BT, WT, AM), each as it stands, one after another in the record's order; empty for a text
+// without a game. The analysis room keeps them in its record through every input.
+std::string RecordConditionProperties(std::string_view record);

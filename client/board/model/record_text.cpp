@@ -19,7 +19,6 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
   return FindRecordText(text, needle, from);
 }
 
-
 bool ContainsText(std::string_view text, std::string_view needle) {
   return FindText(text, needle) != npos;
 }
@@ -258,19 +257,25 @@ std::string WriteSgfMarks(const BoardModel& board) {
 
 std::string WriteSgfRecord(const BoardModel& board, const RecordHeader& header) {
   std::string out = "(;GM[1]FF[1]SZ[" + std::to_string(board.BoardSize) + "]";
-  if (board.MoveTop == 0) return out + ")";
-  if (board.MoveTop == board.SetupCount && !board.BlackFirst) out += "NE[W]";
+  const std::optional<std::string>& room = header.RoomConditions;
+  if (board.MoveTop == 0 && !room) return out + ")";
+  if (board.MoveTop > 0 && board.MoveTop == board.SetupCount && !board.BlackFirst) out += "NE[W]";
   out.append(kLineEnd).append("PB[").append(header.BlackName).append("]");
   out.append(kLineEnd).append("PW[").append(header.WhiteName).append("]");
-  out.append(kLineEnd).append("DT[").append(header.DateText).append(" - ");
-  out.append(header.TimeText).append("]").append(header.RecordTimeText);
-  std::string handicap = "0";
-  if (board.SetupCount > 0) {
-    handicap = std::to_string(board.SetupCount);
-  } else if (ContainsText(header.ConditionsText, J("定先"))) {
-    handicap = "1";
+  if (room) {
+    if (!room->empty()) out.append(kLineEnd).append(*room);
+    if (board.MoveTop == 0) return out + ")";
+  } else {
+    out.append(kLineEnd).append("DT[").append(header.DateText).append(" - ");
+    out.append(header.TimeText).append("]").append(header.RecordTimeText);
+    std::string handicap = "0";
+    if (board.SetupCount > 0) {
+      handicap = std::to_string(board.SetupCount);
+    } else if (ContainsText(header.ConditionsText, J("定先"))) {
+      handicap = "1";
+    }
+    out.append(kLineEnd).append("HA[").append(handicap).append("]");
   }
-  out.append(kLineEnd).append("HA[").append(handicap).append("]");
 
   if (board.SetupCount > 0) {
     std::string black, white;

@@ -4,6 +4,7 @@
 // Records are cp932 text. The readers are plain text searches, not a tree parser: a property is
 // found by its first occurrence anywhere in the text.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ struct RecordHeader {
   std::string TimeText;        // "H:mm:ss"
   std::string RecordTimeText;  // "TM[...]" of a game or watch start, or empty
   std::string ConditionsText;  // status-bar panel 4 (a text holding "定先" gives HA[1])
+  // The analysis room's record: the conditions the room keeps from the record it loaded
+  // (RecordConditionProperties), written after the names in place of the date, times and handicap
+  // above, and with the names on an empty board too, so that no input changes them. Unset for
+  // every other record.
+  std::optional<std::string> RoomConditions;
 };
 
 // The record of the board: setup stones, marks, and the moves up to MoveTop (buffered moves

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/board/model/record_main_line.h"
 #include "protocol/message_framer.h"
 #include "protocol/tag_message.h"
 
@@ -168,8 +169,14 @@ void RoomBoard::EnterRoom(std::string_view record, int moveSuu) {
   view_.HoldDrawing(true);
   if (moveSuu >= b.SetupCount && moveSuu < b.MoveTop) StepBack(b.MoveTop - moveSuu);
   view_.HoldDrawing(false);
-  view_.RoomRecordRead(read, record);
+  view_.RoomRecordRead(read);
+  KeepConditions(RecordConditionProperties(record));
   view_.RepaintRoomBoard();
+}
+
+void RoomBoard::KeepConditions(std::string conditions) {
+  conditions_ = std::move(conditions);
+  view_.ShowRoomConditions(conditions_);
 }
 
 KifuTextResult RoomBoard::ReadRoomRecord(std::string_view text) {
@@ -242,7 +249,8 @@ void RoomBoard::LoadRecordText(std::string_view text) {
   b.BufferLength = 0;
   b.SetupCount = 0;
   const KifuTextResult read = ReadRoomRecord(text);
-  view_.RoomRecordRead(read, text);
+  view_.RoomRecordRead(read);
+  KeepConditions(RecordConditionProperties(text));
   AtStartFlag = b.MoveTop == b.SetupCount ? 1 : 0;
   view_.RepaintRoomBoard();
 }
@@ -255,6 +263,8 @@ void RoomBoard::EmptyBoardOfSize(int size) {
   b.SetBoardSize(size);
   b.BlackFirst = true;
   AtStartFlag = 1;
+  // A new record: none of the conditions of the one before.
+  KeepConditions({});
   view_.RepaintRoomBoard();
 }
 
@@ -350,7 +360,9 @@ void RoomBoard::RemoveMark(int point) {
 // The operator
 
 std::string RoomBoard::BuildRecord() const {
-  return RoomRecordText(WriteSgfRecord(board_, view_.RoomRecordHeader()));
+  RecordHeader header = view_.RoomRecordHeader();
+  header.RoomConditions = conditions_;
+  return RoomRecordText(WriteSgfRecord(board_, header));
 }
 
 // The record up to the end of the buffer (moves after the one on display included).
@@ -504,6 +516,7 @@ std::string RoomBoard::RecordFileText(std::string_view record) const {
   RecordHeader header = view_.RoomRecordHeader();
   header.BlackName = read.Names.Black;
   header.WhiteName = read.Names.White;
+  header.RoomConditions = RecordConditionProperties(record);
   return RoomRecordText(WriteSgfRecord(copy, header));
 }
 

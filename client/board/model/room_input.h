@@ -90,9 +90,12 @@ class RoomInputView {
   virtual void HoldDrawing(bool /*hold*/) {}
   // The whole board is drawn again from the position, with its move count and prisoners.
   virtual void RepaintRoomBoard() {}
-  // A record was read onto the board (names, size); `record` is its text, empty for none.
-  virtual void RoomRecordRead(const KifuTextResult& /*read*/, std::string_view /*record*/) {}
-  // Names, date and time for the record the operator sends.
+  // A record was read onto the board (names, size).
+  virtual void RoomRecordRead(const KifuTextResult& /*read*/) {}
+  // The conditions of the room's record changed (RoomBoard::Conditions): a record was read, or
+  // a size change started a record without any.
+  virtual void ShowRoomConditions(std::string_view /*conditions*/) {}
+  // The names of the record the operator sends (the room keeps the rest of its root).
   [[nodiscard]] virtual RecordHeader RoomRecordHeader() const { return {}; }
 };
 
@@ -148,8 +151,9 @@ class RoomBoard {
   // drop it, and only this board would show it.
   RoomSend LoadRecord(std::string_view record);
   // The record a record file gives the room: the file read by the strict reader on the size it
-  // names, written again as this board writes its records, with the file's names. It is worked
-  // out on a copy of the position, so that the board stays as it is until the record is loaded.
+  // names, written again as this board writes its records, with the file's names and conditions. It
+  // is worked out on a copy of the position, so that the board stays as it is until the record is
+  // loaded.
   [[nodiscard]] std::string RecordFileText(std::string_view record) const;
   // An empty board of 19, 13 or 9 lines; nothing for another size or the current one.
   RoomSend ChangeBoardSize(int size);
@@ -163,8 +167,12 @@ class RoomBoard {
   // The operator's choice of the first player after the setup (never sent): the forbidden points
   // of the setup position are those of the player who now moves first.
   void ChooseFirstColour(bool blackFirst);
-  // The operator's record: the board's record as RoomRecordText makes it.
+  // The operator's record: the board's record as RoomRecordText makes it, with the conditions.
   [[nodiscard]] std::string BuildRecord() const;
+  // The conditions of the room's record (RecordConditionProperties of the record last read: date,
+  // result, handicap, komi, times). Every input keeps them; a record read replaces them and a size
+  // change empties them, on the operator's board and every member's alike.
+  [[nodiscard]] const std::string& Conditions() const { return conditions_; }
 
  private:
   bool PlaceStoneInTurn(int point, bool black);
@@ -195,8 +203,12 @@ class RoomBoard {
   RoomSend Relayed(RoomSend send, const Position& before);
   [[nodiscard]] int NewestMoveOn(int point) const;
 
+  // Reads the conditions of a record the room now shows and tells the view.
+  void KeepConditions(std::string conditions);
+
   BoardModel& board_;
   RoomInputView& view_;
+  std::string conditions_;
 };
 
 // The operator's idle count: Timer1 ticks it once a second while this user holds the input right.

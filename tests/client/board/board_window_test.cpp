@@ -437,7 +437,9 @@ TEST_F(BoardWindowTest, CtrlClickInTheRoomContinuesFromTheClickedMoveAndTellsThe
   EXPECT_EQ(sent[0].substr(0, prefix.size()), prefix);
   EXPECT_EQ(sent[0].find("\r"), std::string::npos);
   EXPECT_EQ(sent[0].find("\n"), std::string::npos);
-  EXPECT_NE(sent[0].find("HA[3]"), std::string::npos);
+  // The new setup is the record's setup stones; its handicap stays the loaded record's (none).
+  EXPECT_NE(sent[0].find("AB[cg][cc]AW[gg]"), std::string::npos) << sent[0];
+  EXPECT_EQ(sent[0].find("HA["), std::string::npos) << sent[0];
   EXPECT_NE(sent[0].find(";W[gc];B[ee])/<SiroSaki>/>>"), std::string::npos) << sent[0];
   // The stones are where they were.
   EXPECT_EQ(StoneAt(P("cc", 9)), kTestBlackStone);

@@ -34,6 +34,7 @@
 #include "platform/status_bar.h"
 #include "platform/window_state.h"
 #include "protocol/message_framer.h"
+#include "protocol/tag_message.h"
 #include "tests/client/connection/client_windows_fixture.h"
 
 namespace {
@@ -357,6 +358,12 @@ TEST_F(RoomWindowTest, ARecordTheServerWouldDropIsRefusedBeforeTheBoardChanges) 
   EXPECT_EQ(Form4->BoardSize, 9);
   EXPECT_EQ(Form4->MoveTop, 1);
   EXPECT_EQ(Form4->Board[P("ee", 9)], kBlack);
+  // Every input keeps the record's date: a stone's input would be over the bound.
+  Click(P("cc", 9));
+  EXPECT_EQ(Messages(), Texts{J("棋譜が大きすぎるため、これ以上は入力できません。")});
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(Form4->MoveTop, 1);
+  EXPECT_EQ(Form4->Board[P("cc", 9)], kEmpty);
 }
 
 TEST_F(RoomWindowTest, TheOperatorCannotLeaveAMemberLeavesToTheLobby) {
@@ -490,6 +497,79 @@ TEST_F(RoomWindowTest, TheRoomsBoardHasTheSizeOfItsRecordOnEveryMembersBoard) {
   const Texts sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].find("<<Type=11>><<DiscussKifu=(;GM[1]FF[1]SZ[13]"), std::string::npos);
+}
+
+// The room's record keeps the conditions of the record it was loaded from, from a file as from
+// the clipboard: the members who saw the load and one who enters after the next stone show the
+// same; a size change ends them on every board.
+TEST_F(RoomWindowTest, TheLoadedRecordsConditionsStayThroughTheInputsForEveryMember) {
+  const std::string record =
+      J("(;GM[1]FF[4]SZ[19]PB[黒]PW[白]DT[2024-05-01]KM[6.5]BT[1800]WT[1800]AM[30]RE[B+R]"
+        "\r\n;B[pd]C[x];W[dp])");
+  const std::string conditions = J(" ( コミ = 6.5 )  持ち時間 = 30 分 (+30秒)");
+  const std::string path = WorkPathOf("conditions.sgf");
+  ASSERT_TRUE(WriteWholeFile(path, record));
+  // The record the server keeps after an input, as a later member's snapshot carries it.
+  const auto keptBy = [](const std::string& input) {
+    Snapshot s;
+    s.record = "<<DiscussKifu=" + GetTagValue(input, "<<DiscussKifu=") + ">>";
+    return s;
+  };
+  const auto leave = [&] {
+    ASSERT_TRUE(Form4->FormCloseQuery());
+    Sent();
+  };
+  for (const bool file : {true, false}) {
+    const char* from = file ? "file" : "clipboard";
+    EnterAsOperator();
+    if (file) {
+      dialogs_.QueueAnswer(path);
+      Form4->Image24Click();
+    } else {
+      clipboard_.SetText(record);
+      Form4->Image29MouseDown(40);
+    }
+    const Texts load = Sent();
+    ASSERT_EQ(load.size(), 1u) << from;
+    EXPECT_EQ(Panel(4), conditions) << from;
+    Click(P("qq"));
+    const Texts stone = Sent();
+    ASSERT_EQ(stone.size(), 1u) << from;
+    EXPECT_EQ(Panel(4), conditions) << from << ", the operator after the stone";
+    Form4->Image22Click();
+    leave();
+
+    Enter();
+    socket_.Deliver(load[0]);
+    EXPECT_EQ(Panel(4), conditions) << from << ", a member at the load";
+    leave();
+    Enter(keptBy(stone[0]));
+    EXPECT_EQ(Panel(4), conditions) << from << ", a member entering after the stone";
+    EXPECT_EQ(Form4->MoveTop, 3) << from;
+    EXPECT_EQ(FromQt(Form4->Memo7->toPlainText()), J("黒\n白")) << from;
+    // A size change starts a record without conditions, for a member too.
+    socket_.Deliver("<<DiscussInput>><<Type=50>><<Value=9>>");
+    EXPECT_EQ(Panel(4), "") << from << ", a member at the size change";
+    leave();
+  }
+
+  // The operator's size change: none on this board, none for a member who enters after a stone.
+  EnterAsOperator();
+  clipboard_.SetText(record);
+  Form4->Image29MouseDown(40);
+  Form2->AskEndFlag = 0;
+  Form4->ComboBox1->setCurrentIndex(2);
+  Form4->ComboBox1Change();
+  EXPECT_EQ(Panel(4), "");
+  Click(P("ee", 9));
+  const Texts sent = Sent();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1], "<<DiscussInput>><<Type=50>><<Value=9>><<DiscussKifu=(;GM[1]FF[1]SZ[9]>>");
+  Form4->Image22Click();
+  leave();
+  Enter(keptBy(sent[2]));
+  EXPECT_EQ(Form4->MoveTop, 1);
+  EXPECT_EQ(Panel(4), "");
 }
 
 TEST_F(RoomWindowTest, TheGameListBoardShowsTheFollowedGameAndItsCaptionKeepsItsClicks) {
