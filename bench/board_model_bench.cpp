@@ -40,7 +40,7 @@ std::string GameRecord() {
   BoardModel board;
   LoadSampleGame(board);
   board.PositionFromRecord();
-  RecordHeader header{"black", "white", "2026/12/09", "9:05:07", "TM[1800]", ""};
+  RecordHeader header{"black", "white", "2026/12/09", "9:05:07", "TM[1800]", "", {}};
   return WriteSgfRecord(board, header);
 }
 
@@ -48,7 +48,7 @@ void BM_WriteRecord(benchmark::State& state) {
   BoardModel board;
   LoadSampleGame(board);
   board.PositionFromRecord();
-  const RecordHeader header{"black", "white", "2026/12/09", "9:05:07", "TM[1800]", ""};
+  const RecordHeader header{"black", "white", "2026/12/09", "9:05:07", "TM[1800]", "", {}};
   for (auto _ : state) benchmark::DoNotOptimize(WriteSgfRecord(board, header));
 }
 BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMicrosecond);
