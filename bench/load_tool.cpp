@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -514,8 +515,17 @@ class FloorProbe {
         if (stop_) break;
         const double sent = NowMs();
         char byte = 'x';
-        if (write(fd_, &byte, 1) != 1) break;
-        while (read(fd_, &byte, 1) != 1) {
+        if (write(fd_, &byte, 1) != 1) {
+          EchoEnded();
+          break;
+        }
+        // The answer is waited for by spinning, until the echo process answers or is gone.
+        ssize_t n;
+        while ((n = read(fd_, &byte, 1)) < 0 && (errno == EAGAIN || errno == EINTR)) {
+        }
+        if (n != 1) {
+          EchoEnded();
+          break;
         }
         samples_.push_back(NowMs() - sent);
       }
@@ -529,17 +539,39 @@ class FloorProbe {
     std::sort(samples_.begin(), samples_.end());
     return samples_;
   }
+  // How the echo process ended during the probe; empty while it answered to the end.
+  const std::string& Ended() const { return ended_; }
   ~FloorProbe() {
     if (fd_ >= 0) close(fd_);
     if (echo_ > 0) waitpid(echo_, nullptr, 0);
   }
 
  private:
+  // The echo process no longer answers: the probe ends and says so at once, as the run goes on.
+  void EchoEnded() {
+    // A process that ended closed its socket while exiting: it is reaped a moment later.
+    int status = 0;
+    pid_t reaped = 0;
+    for (int tries = 0; tries < 20 && (reaped = waitpid(echo_, &status, WNOHANG)) == 0; ++tries) {
+      usleep(5000);
+    }
+    if (reaped == echo_) {
+      echo_ = -1;
+      ended_ = WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                   : "exited with status " + std::to_string(WEXITSTATUS(status));
+    } else {
+      ended_ = "closed its connection";
+    }
+    ended_ = "the echo process " + ended_ + " after " + std::to_string(samples_.size()) + " pings";
+    std::fprintf(stderr, "kordraum_load: %s; the platform floor covers those\n", ended_.c_str());
+  }
+
   pid_t echo_ = -1;
   int fd_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::vector<double> samples_;
+  std::string ended_;
 };
 
 struct Result {
@@ -703,6 +735,132 @@ void PrintLatencies(const Result& r) {
               Percentile(r.all, 0.99), r.all.empty() ? 0.0 : r.all.back());
 }
 
+// Why the stress ramp ended.
+enum class RampEnd {
+  Levelled,          // the moves no longer came faster: the server's saturation
+  LostPastCapacity,  // arrivals lost at a step past the capacity: the server fell behind
+  LostWithin,        // arrivals lost at a step that otherwise held: an error
+  Strays,            // arrivals of moves never sent: an error
+  EveryStepHeld,     // the capacity lies beyond the ramp
+  LastStep,          // the ramp ran out of steps past the capacity before the rate levelled off
+};
+
+// Raises the rate step by step: the capacity (the highest rate whose 99th percentile stays within
+// 10 ms with nothing lost) and, where the rate levels off, what the server relays at saturation.
+// Returns the exit status: 1 when the ramp ended on an error.
+int Stress(Load& load, const ServerRun& server, double step_seconds) {
+  std::printf("stress: %.0f s per step; a step holds when p99 <= 10 ms and no arrival is lost\n",
+              step_seconds);
+  std::printf("  %12s %12s %10s %9s %9s %9s %8s\n", "target/s", "sent/s", "lost", "median", "p99",
+              "max", "CPU %");
+  constexpr std::array<double, 13> steps = {2,   5,    10,   20,   50,    100,  200,
+                                            500, 1000, 2000, 5000, 10000, 20000};
+  double best = 0;
+  // The capacity is settled by the first step that fails twice, which on a loaded machine may
+  // be a stall of the machine rather than the server: the ramp then goes on, one run a step,
+  // until the moves no longer come faster, to show what the server relays at saturation.
+  bool settled = false;
+  double fastest = 0;  // the highest rate of moves sent in any step
+  Result busiest;      // the step in which the server relayed the most
+  Result last;         // the step that ended the ramp
+  RampEnd end = RampEnd::EveryStepHeld;
+  bool ended = false;
+  for (const double per_game : steps) {
+    // A step that fails is run once more: a single stall of the machine is not the load.
+    for (int attempt = 1; attempt <= (settled ? 1 : 2); ++attempt) {
+      const Result r = Measure(load, server, per_game, step_seconds);
+      const double p99 = Percentile(r.all, 0.99);
+      std::printf("  %12.0f %12.1f %10lld %9.3f %9.3f %9.3f %8.1f\n", r.target_rate,
+                  r.achieved_rate, r.lost, Percentile(r.all, 0.5), p99,
+                  r.all.empty() ? 0.0 : r.all.back(), 100 * r.cpu_seconds / r.seconds);
+      std::fflush(stdout);
+      if (r.relayed_rate > busiest.relayed_rate) busiest = r;
+      last = r;
+      if (r.strays > 0) {
+        end = RampEnd::Strays;
+        ended = true;
+        break;
+      }
+      // Past the capacity (once it is settled, or at a step whose latency fails as well) a lost
+      // arrival is the server falling behind: the ramp ends there. At a step that otherwise
+      // holds it is a fault.
+      if (r.lost > 0) {
+        end = settled || p99 > 10 ? RampEnd::LostPastCapacity : RampEnd::LostWithin;
+        ended = true;
+        break;
+      }
+      // A first failure is run again before anything follows from it.
+      if (p99 > 10 && !settled && attempt == 1) continue;
+      // Once the moves fall behind the target, the ramp goes on only while they still come
+      // faster: each move waits for the one before it, so the rate levels off.
+      const bool levelled =
+          r.achieved_rate < 0.9 * r.target_rate && r.achieved_rate < 1.1 * fastest;
+      fastest = std::max(fastest, r.achieved_rate);
+      if (p99 <= 10 && !settled) best = std::max(best, r.achieved_rate);
+      if (levelled) {
+        end = RampEnd::Levelled;
+        ended = true;
+        break;
+      }
+      if (p99 > 10 && !settled) {
+        settled = true;
+        end = RampEnd::LastStep;
+        std::printf(
+            "  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
+            "the server's saturation\n");
+      }
+      break;
+    }
+    if (ended) break;
+  }
+
+  switch (end) {
+    case RampEnd::Levelled:
+      std::printf(
+          "the ramp ended: the rate no longer grows, every move waits for the one before it to "
+          "arrive\n");
+      break;
+    case RampEnd::LostPastCapacity:
+      std::printf(
+          "the ramp ended: %lld arrivals lost at the step of %.0f moves/s, past the capacity: "
+          "the server fell behind before the rate levelled off\n",
+          last.lost, last.target_rate);
+      break;
+    case RampEnd::LostWithin:
+      std::printf(
+          "the ramp ended on an error: %lld arrivals lost at the step of %.0f moves/s, whose "
+          "latency held\n",
+          last.lost, last.target_rate);
+      break;
+    case RampEnd::Strays:
+      std::printf(
+          "the ramp ended on an error: %lld arrivals of moves never sent, at the step of %.0f "
+          "moves/s\n",
+          last.strays, last.target_rate);
+      break;
+    case RampEnd::EveryStepHeld:
+      std::printf("the ramp ended: every step held, up to %.0f moves/s: the capacity lies beyond\n",
+                  last.target_rate);
+      break;
+    case RampEnd::LastStep:
+      std::printf("the ramp ended at its last step, %.0f moves/s, before the rate levelled off\n",
+                  last.target_rate);
+      break;
+  }
+  std::printf(
+      "highest rate sustained with p99 <= 10 ms and no move lost: %.0f moves/s "
+      "(all 5 games together)\n",
+      best);
+  if (end == RampEnd::Levelled) {
+    std::printf(
+        "server at saturation: %.0f messages/s relayed (the moves' copies to opponents, watchers "
+        "and room) at the step of %.0f moves/s target, %.1f moves/s sent, p99 %.3f ms\n",
+        busiest.relayed_rate, busiest.target_rate, busiest.achieved_rate,
+        Percentile(busiest.all, 0.99));
+  }
+  return end == RampEnd::LostWithin || end == RampEnd::Strays ? 1 : 0;
+}
+
 // The memory a crowd of unfinished messages costs: 64 connections (48 logged in, 16 waiting at
 // the name prompt) each send 8 MiB of one board line that never ends, a piece at a time in turn,
 // so that all of them are unfinished at once; then each ends its line and asks for an answer,
@@ -841,11 +999,13 @@ int main(int argc, char** argv) {
     PrintLatencies(r);
     std::printf("server CPU: %.3f s in %.1f s = %.2f%% of one core\n", r.cpu_seconds, r.seconds,
                 100 * r.cpu_seconds / r.seconds);
+    const std::string probe_end =
+        floor.Ended().empty() ? "" : " (the probe ended early: " + floor.Ended() + ")";
     std::printf(
         "platform floor (a bare echo process pinged as often, round trip): median %.3f ms, "
-        "p99 %.3f ms, max %.3f ms over %zu pings\n",
+        "p99 %.3f ms, max %.3f ms over %zu pings%s\n",
         Percentile(echo, 0.5), Percentile(echo, 0.99), echo.empty() ? 0.0 : echo.back(),
-        echo.size());
+        echo.size(), probe_end.c_str());
     const double floor_median = Percentile(r.floor, 0.5);
     std::printf(
         "fan-out floor (a bare relay writing each move to as many sockets, same run): median "
@@ -858,69 +1018,7 @@ int main(int argc, char** argv) {
     }
     if (r.lost > 0 || r.strays > 0) exit_code = 1;
   } else {
-    std::printf("stress: %.0f s per step; a step holds when p99 <= 10 ms and no arrival is lost\n",
-                step_seconds);
-    std::printf("  %12s %12s %10s %9s %9s %9s %8s\n", "target/s", "sent/s", "lost", "median", "p99",
-                "max", "CPU %");
-    constexpr std::array<double, 13> steps = {2,   5,    10,   20,   50,    100,  200,
-                                              500, 1000, 2000, 5000, 10000, 20000};
-    double best = 0;
-    // The capacity is settled by the first step that fails twice, which on a loaded machine may
-    // be a stall of the machine rather than the server: the ramp then goes on, one run a step,
-    // until the moves no longer come faster, to show what the server relays at saturation.
-    bool settled = false;
-    double fastest = 0;  // the highest rate of moves sent in any step
-    Result busiest;      // the step in which the server relayed the most
-    bool stop = false;
-    for (const double per_game : steps) {
-      // A step that fails is run once more: a single stall of the machine is not the load.
-      for (int attempt = 1; attempt <= (settled ? 1 : 2); ++attempt) {
-        const Result r = Measure(load, server, per_game, step_seconds);
-        const double p99 = Percentile(r.all, 0.99);
-        std::printf("  %12.0f %12.1f %10lld %9.3f %9.3f %9.3f %8.1f\n", r.target_rate,
-                    r.achieved_rate, r.lost, Percentile(r.all, 0.5), p99,
-                    r.all.empty() ? 0.0 : r.all.back(), 100 * r.cpu_seconds / r.seconds);
-        std::fflush(stdout);
-        if (r.relayed_rate > busiest.relayed_rate) busiest = r;
-        if (r.lost > 0 || r.strays > 0) {
-          exit_code = 1;
-          stop = true;
-          break;
-        }
-        // A first failure is run again before anything follows from it.
-        if (p99 > 10 && !settled && attempt == 1) continue;
-        // Once the moves fall behind the target, the ramp goes on only while they still come
-        // faster: each move waits for the one before it, so the rate levels off.
-        const bool levelled =
-            r.achieved_rate < 0.9 * r.target_rate && r.achieved_rate < 1.1 * fastest;
-        fastest = std::max(fastest, r.achieved_rate);
-        if (p99 <= 10 && !settled) best = std::max(best, r.achieved_rate);
-        if (levelled) {
-          std::printf(
-              "  the rate no longer grows: every move waits for the one before it to "
-              "arrive\n");
-          stop = true;
-          break;
-        }
-        if (p99 > 10 && !settled) {
-          settled = true;
-          std::printf(
-              "  p99 above 10 ms twice: the capacity is settled, the ramp goes on to "
-              "the server's saturation\n");
-        }
-        break;
-      }
-      if (stop) break;
-    }
-    std::printf(
-        "highest rate sustained with p99 <= 10 ms and no move lost: %.0f moves/s "
-        "(all 5 games together)\n",
-        best);
-    std::printf(
-        "server at saturation: %.0f messages/s relayed (the moves' copies to opponents, watchers "
-        "and room) at the step of %.0f moves/s target, %.1f moves/s sent, p99 %.3f ms\n",
-        busiest.relayed_rate, busiest.target_rate, busiest.achieved_rate,
-        Percentile(busiest.all, 0.99));
+    exit_code = Stress(load, server, step_seconds);
   }
   std::printf("server memory: peak %.1f MB (VmHWM), now %.1f MB (VmRSS)\n",
               MemoryMb(server.pid, "VmHWM"), MemoryMb(server.pid, "VmRSS"));

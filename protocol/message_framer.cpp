@@ -2,6 +2,7 @@
 #include "protocol/message_framer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -47,7 +48,7 @@ struct MessageLayout {
   bool game_tag = false;               // carries a game tag "<<GameIndex=" anywhere
   bool needs_game_tag = false;         // is not complete without it
   bool any_order = false;
-  bool snapshot = false;  // runs to "<<DraumEND>>"
+  bool snapshot = false;   // runs to "<<DraumEND>>"
   Tail tail = Tail::None;  // what may follow once the ends are there
 };
 
@@ -291,7 +292,12 @@ using HeadTable = std::unordered_map<std::string_view, const MessageLayout*>;
 
 HeadTable MakeHeads(const std::vector<MessageLayout>& layouts) {
   HeadTable heads;
-  for (const MessageLayout& layout : layouts) heads.emplace(layout.head, &layout);
+  for (const MessageLayout& layout : layouts) {
+    // The longest answer word and all of the head but its last byte are held beside a message
+    // at the bound.
+    assert(std::string_view("NoTimeRe").size() + layout.head.size() <= MessageFramer::kMaxHead);
+    heads.emplace(layout.head, &layout);
+  }
   return heads;
 }
 
@@ -318,6 +324,39 @@ bool IsHead(MessageFramer::Side side, std::string_view key) {
 bool StartsMessage(MessageFramer::Side side, std::string_view key) {
   if (IsHead(side, key)) return true;
   return side == MessageFramer::Side::Server && IsHead(MessageFramer::Side::Client, key);
+}
+
+// True when `text` is the beginning, not the whole, of a key that begins a message for this side.
+bool BeginsHead(MessageFramer::Side side, std::string_view text) {
+  const auto begins = [text](std::string_view head) {
+    return text.size() < head.size() && head.starts_with(text);
+  };
+  const auto any_of = [&](MessageFramer::Side heads) {
+    const HeadTable& table = Heads(heads);
+    return std::any_of(table.begin(), table.end(),
+                       [&](const auto& head) { return begins(head.first); });
+  };
+  return begins(kGameTag) || any_of(side) ||
+         (side == MessageFramer::Side::Server && any_of(MessageFramer::Side::Client));
+}
+
+// How many of the last bytes of `text`, text between tags, may begin the next message: the
+// beginning of an answer word, or a '<' with the answer word in front of it.
+std::size_t NextStartLength(std::string_view text) {
+  std::size_t length = 0;
+  if (text.ends_with('<')) {
+    text.remove_suffix(1);
+    for (std::string_view word : kReplyPrefixes) {
+      if (text.ends_with(word)) length = std::max(length, word.size());
+    }
+    return length + 1;
+  }
+  for (std::string_view word : kReplyPrefixes) {
+    for (std::size_t n = length + 1; n <= word.size(); ++n) {
+      if (text.ends_with(word.substr(0, n))) length = n;
+    }
+  }
+  return length;
 }
 
 bool Contains(const std::vector<std::string_view>& keys, std::string_view key) {
@@ -380,6 +419,18 @@ bool MayStartNextMessage(std::string_view text) {
 
 }  // namespace
 
+struct MessageFramer::TagFit {
+  enum Kind {
+    Next,         // begins the next message
+    Stranger,     // a tag of no layout, which stays with the message
+    GameMessage,  // the head of the game message its game tag went before
+    GameTag,      // the game tag the message still lacks
+    LayoutTag,    // the tag of its layout at `index`
+  } kind;
+  const MessageLayout* layout = nullptr;  // GameMessage: the game message's layout
+  std::size_t index = 0;
+};
+
 MessageFramer::MessageFramer(Side side) : side_(side) {}
 
 std::vector<std::string_view> MessageFramer::KnownTags() {
@@ -410,7 +461,7 @@ void MessageFramer::StartOver() {
   scan_ = begin_;
   search_ = begin_;
   bare_ = npos;
-  started_ = unknown_ = game_only_ = snapshot_ = game_seen_ = end_seen_ = false;
+  started_ = head_open_ = unknown_ = game_only_ = snapshot_ = game_seen_ = end_seen_ = false;
   layout_ = nullptr;
   cursor_ = 0;
   seen_ = 0;
@@ -424,15 +475,48 @@ std::vector<std::string> MessageFramer::Feed(std::string_view chunk) {
 }
 
 void MessageFramer::Feed(std::string_view chunk, std::vector<std::string>& out) {
-  // The rest of a dropped message is skipped up to its end.
-  if (skip_ == Skip::ToTagEnd && !SkipTo(">>", chunk)) return;
-  if (skip_ == Skip::ToSnapshotEnd && !SkipTo(kSnapshotEnd, chunk)) return;
-  held_.append(chunk);
-  Scan(out);
-  // A message that may still grow waits for its tail, or for Flush.
-  if (!MayGrow()) EmitAtPause(out);
-  Compact();
-  if (!Takes(side_, held_.size())) DropOversized();
+  // The read is taken in pieces that never make held_ larger than MaxHeld(): a message beyond the
+  // bound is dropped before more of it comes in.
+  do {
+    // The rest of a dropped message is skipped up to its end.
+    if (skip_ == Skip::ToTagEnd && !SkipTo(">>", chunk)) return;
+    if (skip_ == Skip::ToSnapshotEnd && !SkipTo(kSnapshotEnd, chunk)) return;
+    const std::string_view piece = chunk.substr(0, MaxHeld() - held_.size());
+    chunk.remove_prefix(piece.size());
+    Append(piece);
+    Scan(out);
+    // At the end of the read a message that may still grow waits for its tail, or for Flush.
+    if (chunk.empty() && !MayGrow()) EmitAtPause(out);
+    Compact();
+    // The bound is the message's own: what may begin the next message is not counted with it.
+    const std::size_t next = NextMayBeginAt();
+    if (!Takes(side_, next)) DropOversized(next);
+  } while (!chunk.empty());
+}
+
+void MessageFramer::Append(std::string_view piece) {
+  const std::size_t size = held_.size() + piece.size();
+  if (size > held_.capacity()) {
+    // Grown as a string grows, but never past what the framer may hold.
+    std::string grown;
+    grown.reserve(std::min(MaxHeld(), std::max(size, 2 * held_.capacity())));
+    grown.append(held_);
+    held_.swap(grown);
+  }
+  held_.append(piece);
+}
+
+std::size_t MessageFramer::NextMayBeginAt() const {
+  if (snapshot_ || head_open_ || scan_ >= held_.size()) return held_.size();
+  const std::string_view rest = std::string_view(held_).substr(scan_);
+  std::size_t at = held_.size();
+  if (rest.starts_with("<<")) {
+    // A tag whose key is not all there may be the next message's head, an answer word before it.
+    if (BeginsHead(side_, rest)) at = bare_ != npos ? AnswerWordStart(bare_, scan_) : scan_;
+  } else {
+    at -= NextStartLength(rest);
+  }
+  return held_.size() - at < kMaxHead ? at : held_.size();
 }
 
 bool MessageFramer::MayGrow() const {
@@ -503,7 +587,16 @@ bool MessageFramer::SkipTo(std::string_view terminator, std::string_view& chunk)
   return true;
 }
 
-void MessageFramer::DropOversized() {
+void MessageFramer::DropOversized(std::size_t next) {
+  if (next < held_.size()) {
+    // The dropped message is over; what may begin the next one is read as usual.
+    std::string(held_, next).swap(held_);
+    skip_ = Skip::None;
+    skip_tail_.clear();
+    begin_ = 0;
+    StartOver();
+    return;
+  }
   // Inside an unclosed tag the rest of its value is still to come; a snapshot runs to its end
   // mark. Whole tags of a dropped message that follow are read as a message of their own.
   const bool in_tag =
@@ -550,13 +643,16 @@ void MessageFramer::Scan(std::vector<std::string>& out) {
     const std::size_t close = held_.find(">>", std::max(search_, scan_ + 2));
     if (close == npos) {
       search_ = std::max(scan_ + 2, held_.size() - 1);
+      BeginAtKey(out);
       return;
     }
     const std::size_t begin = scan_;
     scan_ = search_ = close + 2;
     const std::string_view tag = std::string_view(held_).substr(begin, scan_ - begin);
     const std::string_view key = KeyOf(tag);
-    OnTag(key, tag.substr(key.size(), tag.size() - key.size() - 2), begin, out);
+    // A head begun at its key is the message's already.
+    if (!head_open_) OnTag(key, tag.substr(key.size(), tag.size() - key.size() - 2), begin, out);
+    head_open_ = false;
     bare_ = npos;
   }
 }
@@ -564,6 +660,13 @@ void MessageFramer::Scan(std::vector<std::string>& out) {
 void MessageFramer::OnTag(std::string_view key, std::string_view value, std::size_t begin,
                           std::vector<std::string>& out) {
   if (started_ && Continues(key, value)) return;
+  const std::size_t after = scan_;
+  Begin(key, begin, out);
+  scan_ = after;
+  search_ = after;
+}
+
+void MessageFramer::Begin(std::string_view key, std::size_t begin, std::vector<std::string>& out) {
   // A new message begins at this tag, or at the answer word in front of a challenge. The server
   // also takes an answer word in front of any other head apart, as a message of its own: a
   // peer's text that it relays as it came then neither ends nor begins with what a client reads
@@ -574,12 +677,25 @@ void MessageFramer::OnTag(std::string_view key, std::string_view value, std::siz
   }
   // Text before a message's head that is no answer word stays with the message before it, or is
   // a message of its own when none came before: nobody's message starts with a stranger's text.
-  const std::size_t after = scan_;
   if (split > begin_) Emit(split, out);
   if (split < begin && key != kChallenge) Emit(begin, out);
-  scan_ = after;
-  search_ = after;
   Start(key);
+}
+
+void MessageFramer::BeginAtKey(std::vector<std::string>& out) {
+  if (head_open_) return;
+  // No key that begins a message is longer than kMaxHead.
+  const std::size_t equals = std::string_view(held_).substr(scan_, kMaxHead).find('=');
+  if (equals == npos) return;
+  const std::string_view key = std::string_view(held_).substr(scan_, equals + 1);
+  // What the message before it is, and so whether the tag begins the next one, its key tells.
+  if (started_ && FitOf(key).kind != TagFit::Next) return;
+  const std::size_t scan = scan_, search = search_;
+  Begin(key, scan_, out);
+  scan_ = scan;
+  search_ = search;
+  bare_ = npos;
+  head_open_ = true;
 }
 
 void MessageFramer::Start(std::string_view key) {
@@ -596,40 +712,52 @@ void MessageFramer::Start(std::string_view key) {
   unknown_ = true;
 }
 
-bool MessageFramer::Continues(std::string_view key, std::string_view value) {
-  if (unknown_) return !StartsMessage(side_, key);
+MessageFramer::TagFit MessageFramer::FitOf(std::string_view key) const {
+  const TagFit stranger{StartsMessage(side_, key) ? TagFit::Next : TagFit::Stranger};
+  if (unknown_) return stranger;
   if (game_only_) {
     const MessageLayout* layout = LayoutOf(side_, key);
-    if (layout != nullptr && layout->game_tag) {
-      layout_ = layout;
-      game_only_ = false;
-      snapshot_ = layout->snapshot;
-      return true;
-    }
-    return !StartsMessage(side_, key);
+    return layout != nullptr && layout->game_tag ? TagFit{TagFit::GameMessage, layout} : stranger;
   }
   // A game tag belongs to the message before it only while that message still lacks something;
   // after a whole message it heads the next one.
   if (key == kGameTag && layout_->game_tag && !game_seen_ && !Complete()) {
-    game_seen_ = true;
-    return true;
+    return {TagFit::GameTag};
   }
   const std::vector<std::string_view>& tags = layout_->tags;
   for (std::size_t i = layout_->any_order ? 0 : cursor_; i < tags.size(); ++i) {
     if (tags[i] != key) continue;
-    if (layout_->any_order) {
-      if (seen_ & (1u << i)) break;
-    } else {
-      cursor_ = i + 1;
-    }
-    seen_ |= 1u << i;
-    end_seen_ = end_seen_ || Contains(layout_->ends, key);
-    if (key == TellingKey(layout_->tail)) {
-      telling_ = value.size() <= kMaxTellingValue ? value : std::string_view();
-    }
-    return true;
+    if (layout_->any_order && (seen_ & (1u << i))) break;
+    return {TagFit::LayoutTag, nullptr, i};
   }
-  return !StartsMessage(side_, key);
+  return stranger;
+}
+
+bool MessageFramer::Continues(std::string_view key, std::string_view value) {
+  const TagFit fit = FitOf(key);
+  switch (fit.kind) {
+    case TagFit::Next:
+      return false;
+    case TagFit::Stranger:
+      return true;
+    case TagFit::GameMessage:
+      layout_ = fit.layout;
+      game_only_ = false;
+      snapshot_ = layout_->snapshot;
+      return true;
+    case TagFit::GameTag:
+      game_seen_ = true;
+      return true;
+    case TagFit::LayoutTag:
+      if (!layout_->any_order) cursor_ = fit.index + 1;
+      seen_ |= 1u << fit.index;
+      end_seen_ = end_seen_ || Contains(layout_->ends, key);
+      if (key == TellingKey(layout_->tail)) {
+        telling_ = value.size() <= kMaxTellingValue ? value : std::string_view();
+      }
+      return true;
+  }
+  return true;
 }
 
 bool MessageFramer::SeenTag(std::string_view key) const {
@@ -648,6 +776,7 @@ bool MessageFramer::MayCome(std::string_view key) const {
 }
 
 MessageFramer::Shape MessageFramer::ShapeNow() const {
+  if (head_open_) return Shape::Incomplete;
   if (unknown_) return Shape::Whole;
   if (game_only_ || layout_ == nullptr) return Shape::Incomplete;
   if (!(layout_->ends.empty() || end_seen_) || (layout_->needs_game_tag && !game_seen_)) {

@@ -21,9 +21,10 @@ struct MessageLayout;
 // carries what a client would read as the server's own message. A watch or room snapshot
 // (client side) runs to its closing "<<DraumEND>>", as its diagrams hold ">>" inside.
 //
-// A message is handed over once a head tag follows it, or at the end of a read when its last tag
-// is closed and it holds the tags its layout cannot end without (a move its clock, pass count or
-// undo mark, an end request its game tag, ...); otherwise it is held for the next read. What a
+// A message is handed over once the key of a head tag follows it (the value of that head may be
+// long, and the message before it is not held beside it), or at the end of a read when its last
+// tag is closed and it holds the tags its layout cannot end without (a move its clock, pass count
+// or undo mark, an end request its game tag, ...); otherwise it is held for the next read. What a
 // message cannot end without may depend on its values: a room input's type tells whether a value,
 // a move number or a record follows, a shared count's type whether a point does, a game start's
 // handicap of two to nine stones that its start position does.
@@ -50,8 +51,14 @@ class MessageFramer {
   }
   std::size_t MaxMessage() const { return MaxMessageOf(side_); }
   // True when the framer of `side` takes a message of `bytes` bytes, all of it from its head tag
-  // to its last ">>"; a larger one it drops. A sender checks here what it is about to send.
+  // to its last ">>", whatever follows it; a larger one it drops. A sender checks here what it is
+  // about to send.
   static constexpr bool Takes(Side side, std::size_t bytes) { return bytes <= MaxMessageOf(side); }
+  // The start of the next message may come before it is known to start one: an answer word and
+  // a head tag without its last byte, fewer than kMaxHead bytes. A message at the bound is held
+  // with that much beside it, so the framer never holds more than MaxHeld().
+  static constexpr std::size_t kMaxHead = 32;
+  std::size_t MaxHeld() const { return MaxMessage() + kMaxHead; }
 
   // Adds one read; returns the whole messages it completes, in order.
   std::vector<std::string> Feed(std::string_view chunk);
@@ -72,7 +79,7 @@ class MessageFramer {
   // a few milliseconds even on a loaded network, and a person's challenge or chat line may wait
   // this long unnoticed.
   static constexpr int kHoldMilliseconds = 100;
-  // Bytes held for the next read, and the memory they take.
+  // Bytes held for the next read, and the memory they take (both at most MaxHeld()).
   std::size_t HeldBytes() const { return held_.size(); }
   std::size_t HeldCapacity() const { return held_.capacity(); }
 
@@ -84,11 +91,23 @@ class MessageFramer {
   // How far the message being read is: it lacks a tag it cannot end without, it is whole but an
   // optional tail may still follow, or it is whole.
   enum class Shape { Incomplete, MayGrow, Whole };
+  // How a tag joins the message being read, or that it begins the next one.
+  struct TagFit;
+  void Append(std::string_view piece);
   void Scan(std::vector<std::string>& out);
   void OnTag(std::string_view key, std::string_view value, std::size_t begin,
              std::vector<std::string>& out);
+  // A message begins at the tag at `begin` with `key`: what came before it is handed over.
+  void Begin(std::string_view key, std::size_t begin, std::vector<std::string>& out);
+  // The tag at scan_ is unclosed: once its key shows that it begins the next message, the
+  // message before it is handed over without waiting for the tag's value.
+  void BeginAtKey(std::vector<std::string>& out);
   void Start(std::string_view key);
+  TagFit FitOf(std::string_view key) const;
   bool Continues(std::string_view key, std::string_view value);
+  // Where the held bytes that may still turn out to begin the next message (an answer word, a
+  // head tag not all there) begin; held_.size() when there are none.
+  std::size_t NextMayBeginAt() const;
   bool Complete() const { return ShapeNow() != Shape::Incomplete; }
   Shape ShapeNow() const;
   Shape TailShape() const;
@@ -104,7 +123,8 @@ class MessageFramer {
   void Compact();
   void Emit(std::size_t end, std::vector<std::string>& out);
   void StartOver();
-  void DropOversized();
+  // Drops the message being read, all of held_ before `next`; what follows it stays.
+  void DropOversized(std::size_t next);
   bool SkipTo(std::string_view terminator, std::string_view& chunk);
 
   Side side_;
@@ -117,6 +137,7 @@ class MessageFramer {
   // Text between the last tag and scan_, or npos.
   std::size_t bare_ = std::string::npos;
   bool started_ = false;    // the message has its head
+  bool head_open_ = false;  // its head tag at scan_ is known by its key, its value still comes
   bool unknown_ = false;    // its head names no message
   bool game_only_ = false;  // so far only a game tag, the head follows
   bool snapshot_ = false;   // running to "<<DraumEND>>"

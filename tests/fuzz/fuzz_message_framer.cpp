@@ -28,7 +28,7 @@ std::vector<std::string> Frame(MessageFramer& framer, std::string_view stream, u
     const std::size_t length = seed == 0 ? stream.size() : 1 + (state >> 16) % 97;
     std::vector<std::string> read = framer.Feed(stream.substr(at, length));
     Take(read, framer, out);
-    Require(framer.HeldBytes() <= framer.MaxMessage(), "held beyond the bound");
+    Require(framer.HeldCapacity() <= framer.MaxHeld(), "held beyond the bound and one head");
     if (state & 0x8000) {
       const bool may_grow = framer.MayGrow();
       read = framer.Flush();

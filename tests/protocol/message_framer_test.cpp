@@ -530,6 +530,66 @@ TEST(MessageFramer, AnUnfinishedMessageBeyondTheBoundIsDropped) {
   EXPECT_FALSE(framer.Holding());
 }
 
+namespace {
+// The sizes of `messages`, to say what came without printing a message of a megabyte.
+std::string Sizes(const Messages& messages) {
+  std::string sizes;
+  for (const std::string& m : messages) sizes += std::to_string(m.size()) + " ";
+  return sizes;
+}
+}  // namespace
+
+// A chat line of exactly the bound, whose diagram might still come, was held with the next
+// message's head that a read had cut, and the two were dropped as one message beyond the bound. A
+// message within the bound is taken whatever follows it, in pieces cut anywhere in the next
+// message's head, while the framer holds at most the bound and one head.
+TEST(MessageFramer, AMessageAtTheBoundIsTakenWhateverFollowsIt) {
+  struct Case {
+    Side side;
+    std::string head;                // the chat line up to its text
+    std::vector<std::string> tails;  // without and with its optional tail
+    Messages next;
+  } cases[] = {
+      {Side::Server,
+       "<<GameIndex=1>><<GameMese=[ a ]",
+       {"", "<<DiaData=SZ[9]>>"},
+       {"<<DiscussInput>><<Type=5>><<MoveSuu=3>>", "<<GameIndex=1>><<Move=88>><<Time=895>>",
+        "NoTimeRe<<GameSet>><<Player1=b>><<BanSize=13>>", "<<MainMese=[ b ]hi>>"}},
+      {Side::Client,
+       "<<GameMese=[ a ]",
+       {"", "<<DiaIndex=3>><<DiaData=SZ[9]>>"},
+       {"<<Move=88>><<Time=895>>", "<<GameStart-NotFound>>",
+        "NORe<<GameSet>><<Player1=a>><<BanSize=19>>", "<<SysMese=x>>"}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t bound = MessageFramer::MaxMessageOf(c.side);
+    for (const std::string& tail : c.tails) {
+      // At the bound, short of it by 8 bytes (a cut after 9 bytes goes one past it), one over.
+      for (const std::size_t size : {bound - 8, bound, bound + 1}) {
+        const std::size_t text = size - c.head.size() - 4 - tail.size();
+        const std::string line = c.head + std::string(text, 'x') + "\r\n>>" + tail;
+        for (const std::string& next : c.next) {
+          for (std::size_t cut = 1; cut < next.size() && cut <= MessageFramer::kMaxHead; ++cut) {
+            MessageFramer framer(c.side);
+            Messages got = framer.Feed(line + next.substr(0, cut));
+            const std::size_t held = framer.HeldCapacity();
+            framer.Feed(next.substr(cut), got);
+            framer.Flush(got);
+            const Messages expected = size <= bound ? Messages{line, next} : Messages{next};
+            const std::string where = "line of " + std::to_string(size) + " with tail \"" + tail +
+                                      "\", then " + next + " cut after " + std::to_string(cut);
+            EXPECT_EQ(Sizes(got), Sizes(expected)) << where;
+            EXPECT_TRUE(got == expected) << where;
+            EXPECT_LE(held, bound + MessageFramer::kMaxHead) << where;
+            EXPECT_LE(framer.HeldCapacity(), bound + MessageFramer::kMaxHead) << where;
+            EXPECT_FALSE(framer.Holding()) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A peer that sends a message one byte at a time costs time in proportion to its bytes.
 TEST(MessageFramer, ByteByByteReadsAreJoined) {
   for (const SideCase& side : kSides) {
