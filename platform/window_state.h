@@ -20,14 +20,21 @@ int ScreenHeight();
 // `available` area of the screen.
 QPoint FramePositionOnScreen(const QRect& frame, int title_height, const QRect& available);
 
-// The outer frame of a top-level window; before the desktop has framed it, its client area. A
-// window never shown nor placed stands where it will first show: centred over its parent window,
-// or on the primary screen's available area.
+// The outer frame of a top-level window. Before the desktop has framed it (not shown yet, just
+// shown, hidden again, or on a desktop that draws no frames), the frame stands where the window was
+// placed, with the margins assumed when it was placed; a window not placed since it was last
+// framed takes those the desktop gave it last or gives the program's other windows (none while it
+// has framed none). A window never shown nor placed stands where it will first show: centred over
+// its parent window, or on the primary screen's available area.
 int WindowWidth(const QWidget* window);
 int WindowHeight(const QWidget* window);
 int WindowLeft(const QWidget* window);
 int WindowTop(const QWidget* window);
-// The setters place the outer frame, kept on the screen as FramePositionOnScreen says.
+// The setters place the outer frame, kept on the screen as FramePositionOnScreen says with the
+// frame above; the getters read back what was placed at once, in every state of the window, and
+// the window system puts the frame there when it answers. A window placed before the desktop framed
+// it whose frame turns out larger than assumed is brought back onto the available area once
+// framed.
 void SetWindowLeft(QWidget* window, int left);
 void SetWindowTop(QWidget* window, int top);
 void SetWindowPosition(QWidget* window, int left, int top);

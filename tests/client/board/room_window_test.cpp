@@ -36,6 +36,7 @@
 #include "protocol/message_framer.h"
 #include "protocol/tag_message.h"
 #include "tests/client/connection/client_windows_fixture.h"
+#include "tests/qt_wait.h"
 
 namespace {
 
@@ -188,6 +189,21 @@ TEST_F(RoomWindowTest, EnteringShowsTheRoomAsTheSnapshotHasIt) {
   EXPECT_EQ(Panel(0), J("入力登録者はありません"));
   EXPECT_TRUE(Form4->Memo9->toPlainText().isEmpty());
   EXPECT_FALSE(Form14->isVisible());
+}
+
+// The room's board window, never shown before, comes up flush right beside the room's chat: its
+// frame ends at the screen's right edge once the desktop has framed it.
+TEST_F(RoomWindowTest, TheBoardWindowNeverShownBeforeEndsAtTheRightEdgeBesideTheChat) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Snapshot s;
+  s.chat = J("[ Jiro ]：こんにちは\r\n");
+  Enter(s);
+  ASSERT_TRUE(Form4->isVisible());
+  ASSERT_TRUE(Form5->isVisible());
+  EXPECT_EQ(WindowLeft(Form4) + WindowWidth(Form4), ScreenWidth());
+  EXPECT_TRUE(WaitFor([&] { return Form4->frameGeometry().right() == area.right(); }))
+      << "the frame ends at " << Form4->frameGeometry().right();
+  EXPECT_TRUE(area.contains(Form4->frameGeometry()));
 }
 
 TEST_F(RoomWindowTest, AnOpenDialogOrQuestionDoesNotOutlastTheIdleRelease) {

@@ -3,8 +3,10 @@
 // looks back, the full watch buffer, the replay bar by mode, and the room's marks under stones.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "bench/sample_game.h"
 #include "client/board/board_window.h"
@@ -14,7 +16,9 @@
 #include "platform/cp932.h"
 #include "platform/qt_text.h"
 #include "platform/status_bar.h"
+#include "platform/window_state.h"
 #include "tests/client/connection/client_windows_fixture.h"
+#include "tests/qt_wait.h"
 
 namespace {
 
@@ -132,6 +136,25 @@ TEST_F(WatchWindowTest, TheSnapshotShowsTheGameItsConditionsClocksWatchersChatAn
   EXPECT_EQ(Form4->BoardMode, kBoardIdle);
   EXPECT_FALSE(Form4->isVisible());
   EXPECT_EQ(Sent(), std::vector<std::string>{"<<OffWatchGame>><<GameIndex=2>>"});
+}
+
+// The watcher never showed the board window before: it comes up flush right, its frame ending at
+// the screen's right edge once the desktop has framed it, the chat beside it; hiding the chat
+// centres it.
+TEST_F(WatchWindowTest, TheBoardWindowNeverShownBeforeEndsAtTheRightEdgeAndIsCentredWithoutChat) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Watch();
+  ASSERT_TRUE(Form4->isVisible());
+  ASSERT_TRUE(Form5->isVisible());
+  EXPECT_EQ(WindowLeft(Form4) + WindowWidth(Form4), ScreenWidth());
+  EXPECT_TRUE(WaitFor([&] { return Form4->frameGeometry().right() == area.right(); }))
+      << "the frame ends at " << Form4->frameGeometry().right();
+  EXPECT_TRUE(area.contains(Form4->frameGeometry()));
+  EXPECT_TRUE(WaitFor([&] { return Form5->frameGeometry().topLeft() == QPoint(1, 1); }));
+  EXPECT_EQ(Form5->frameGeometry().right(), Form4->frameGeometry().left() - 1);
+  Form5->hide();
+  EXPECT_EQ(Form5->AutoLayout, 1);
+  EXPECT_EQ(WindowLeft(Form4), (ScreenWidth() - WindowWidth(Form4)) / 2);
 }
 
 // The server reports a clock of 0 until the player's first move; a game with a main time shows

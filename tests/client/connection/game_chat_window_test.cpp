@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "client/board/board_window.h"
@@ -18,6 +19,7 @@
 #include "platform/memo_view.h"
 #include "platform/window_state.h"
 #include "tests/client/connection/client_windows_fixture.h"
+#include "tests/qt_wait.h"
 
 namespace {
 using Texts = std::vector<std::string>;
@@ -111,6 +113,51 @@ TEST_F(GameChatTest, ShownBesideTheBoardWindowAndHiddenWithItCentred) {
   Form5->hide();
   EXPECT_EQ(Form5->AutoLayout, 1);
   EXPECT_EQ(WindowLeft(Form4), (ScreenWidth() - WindowWidth(Form4)) / 2);
+}
+
+// The board window is shown and the chat comes up at once, before the window system has answered
+// the board window's showing (on a real desktop: before it is framed): the chat reads the board
+// window where it placed it, and hiding the chat after the window system has answered finds it
+// there and centres it. Twice, the second time from the centred place.
+TEST_F(GameChatTest, ShowAndHideKeepTheLayoutWhileTheWindowSystemAnswersLater) {
+  Start();
+  Form4->show();
+  for (int round = 0; round < 2; ++round) {
+    Form5->show();
+    const QPoint placed(ScreenWidth() - WindowWidth(Form4), WindowTop(Form4));
+    EXPECT_EQ(WindowLeft(Form4), placed.x()) << round;
+    EXPECT_EQ(QPoint(Form5->BoardLeftSeen, Form5->BoardTopSeen), placed) << round;
+    EXPECT_EQ(WindowLeft(Form5), 1) << round;
+    EXPECT_EQ(WindowWidth(Form5), ScreenWidth() - WindowWidth(Form4) - 1) << round;
+    ASSERT_TRUE(WaitFor([&] { return Form4->frameGeometry().topLeft() == placed; })) << round;
+    ASSERT_TRUE(WaitFor([&] { return Form5->frameGeometry().topLeft() == QPoint(1, 1); })) << round;
+
+    Form5->hide();
+    EXPECT_EQ(Form5->AutoLayout, 1) << round;
+    const QPoint centred((ScreenWidth() - WindowWidth(Form4)) / 2, placed.y());
+    EXPECT_EQ(QPoint(WindowLeft(Form4), WindowTop(Form4)), centred) << round;
+    ASSERT_TRUE(WaitFor([&] { return Form4->frameGeometry().topLeft() == centred; })) << round;
+  }
+}
+
+// The user drags the board window (the window system moves it) while the chat is up: hiding the
+// chat leaves it there, and the layout stays off.
+TEST_F(GameChatTest, ABoardWindowTheUserMovedTurnsTheLayoutOff) {
+  Start();
+  Form4->show();
+  Form5->show();
+  ASSERT_TRUE(WaitFor([&] {
+    return Form4->frameGeometry().topLeft() == QPoint(Form5->BoardLeftSeen, Form5->BoardTopSeen);
+  }));
+  const QPoint dragged(40, 30);
+  Form4->windowHandle()->setFramePosition(dragged);
+  ASSERT_TRUE(WaitFor([&] { return Form4->frameGeometry().topLeft() == dragged; }));
+  Form5->hide();
+  EXPECT_EQ(Form5->AutoLayout, 0);
+  EXPECT_EQ(QPoint(WindowLeft(Form4), WindowTop(Form4)), dragged);
+  Form5->show();
+  Form5->hide();
+  EXPECT_EQ(QPoint(WindowLeft(Form4), WindowTop(Form4)), dragged);
 }
 
 TEST_F(GameChatTest, OnceTheUserMovedTheBoardWindowEveryWindowStaysWhereItIsPut) {
