@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -198,12 +198,12 @@ void PlaceFrame(QWidget* window, QPoint at) {
 }  // namespace
 
 QPoint FramePositionOnScreen(const QRect& frame, int title_height, const QRect& available) {
-  const int left = std::max(available.left(),
-                            std::min(frame.left(), available.left() + available.width() -
-                                                       frame.width()));
-  const int top = std::max(available.top(),
-                           std::min(frame.top(), available.top() + available.height() -
-                                                     std::max(1, title_height)));
+  const int left =
+      std::max(available.left(),
+               std::min(frame.left(), available.left() + available.width() - frame.width()));
+  const int top = std::max(
+      available.top(),
+      std::min(frame.top(), available.top() + available.height() - std::max(1, title_height)));
   return {left, top};
 }
 
@@ -227,6 +227,16 @@ void SetWindowBounds(QWidget* window, int left, int top, int width, int height) 
   window->resize(std::max(1, width - frame.left() - frame.right()),
                  std::max(1, height - frame.top() - frame.bottom()));
   PlaceFrame(window, {left, top});
+}
+
+void SetWindowWidth(QWidget* window, int width) {
+  const QMargins frame = PlacementFrameMargins(window);
+  window->resize(std::max(1, width - frame.left() - frame.right()), window->height());
+}
+
+void SetWindowHeight(QWidget* window, int height) {
+  const QMargins frame = PlacementFrameMargins(window);
+  window->resize(window->width(), std::max(1, height - frame.top() - frame.bottom()));
 }
 
 void CentreWindow(QWidget* window) {

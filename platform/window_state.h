@@ -40,6 +40,11 @@ void SetWindowTop(QWidget* window, int top);
 void SetWindowPosition(QWidget* window, int left, int top);
 // Places the frame at (left, top) and sizes it so that its outer size is width x height.
 void SetWindowBounds(QWidget* window, int left, int top, int width, int height);
+// Sizes the window so that its outer width, or height, is as given once it is placed; the other
+// side stays as it is. A window is sized before it is placed: sizing a window the desktop has not
+// framed yet moves it by its frame.
+void SetWindowWidth(QWidget* window, int width);
+void SetWindowHeight(QWidget* window, int height);
 // Centres the window on the primary screen.
 void CentreWindow(QWidget* window);
 

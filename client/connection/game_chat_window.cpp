@@ -149,8 +149,8 @@ void TForm5::OpenDiagram(const std::string& number) {
   if (AutoLayout == 0) return;
   if (ScreenWidth() > 899) {
     // A wide screen keeps the board window where it is; the chat goes below the viewer.
-    SetWindowBounds(this, WindowLeft(Form9), WindowHeight(Form9), WindowWidth(this),
-                    ScreenHeight() - WindowHeight(Form9) - 5);
+    SetWindowHeight(this, ScreenHeight() - WindowHeight(Form9) - 5);
+    SetWindowPosition(this, WindowLeft(Form9), WindowHeight(Form9));
   } else {
     ArrangeWithViewer();
     BoardLeftSeen = WindowLeft(Form4);
@@ -175,7 +175,8 @@ void TForm5::FormShow() {
   } else {
     // The board window flush right, the chat filling the rest of the width.
     SetWindowLeft(Form4, ScreenWidth() - WindowWidth(Form4));
-    SetWindowBounds(this, 1, 1, ScreenWidth() - WindowWidth(Form4) - 1, WindowHeight(this));
+    SetWindowWidth(this, ScreenWidth() - WindowWidth(Form4) - 1);
+    SetWindowPosition(this, 1, 1);
   }
   BoardLeftSeen = WindowLeft(Form4);
   BoardTopSeen = WindowTop(Form4);
