@@ -518,18 +518,19 @@ void QtClientConnection::Attach() {
 }
 
 void QtClientConnection::LookForSilence() {
-  const std::optional<PeerSigns> signs =
-      connected_ ? PeerSignsOf(static_cast<int>(socket_->socketDescriptor())) : std::nullopt;
   if (!connected_) {
     look_->stop();
-  } else if (signs &&
-             life_.Look(*signs, SteadyMilliseconds()) >= silence_.give_up_seconds * 1000LL) {
-    // Ends like any lost connection.
-    connected_ = false;
-    look_->stop();
-    socket_->abort();
-    Post([this] { listener_->OnDisconnected(); });
+    return;
   }
+  const std::optional<PeerSigns> signs = PeerSignsOf(static_cast<int>(socket_->socketDescriptor()));
+  if (!signs || life_.Look(*signs, SteadyMilliseconds()) < silence_.give_up_seconds * 1000LL) {
+    return;
+  }
+  // Ends like any lost connection.
+  connected_ = false;
+  look_->stop();
+  socket_->abort();
+  Post([this] { listener_->OnDisconnected(); });
 }
 
 void QtClientConnection::Open(const std::string& host, std::uint16_t port) {
