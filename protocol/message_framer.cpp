@@ -713,11 +713,14 @@ void MessageFramer::Start(std::string_view key) {
 }
 
 MessageFramer::TagFit MessageFramer::FitOf(std::string_view key) const {
-  const TagFit stranger{StartsMessage(side_, key) ? TagFit::Next : TagFit::Stranger};
-  if (unknown_) return stranger;
+  // Looked up only for a tag that is none of the message's own.
+  const auto stranger = [&] {
+    return TagFit{StartsMessage(side_, key) ? TagFit::Next : TagFit::Stranger};
+  };
+  if (unknown_) return stranger();
   if (game_only_) {
     const MessageLayout* layout = LayoutOf(side_, key);
-    return layout != nullptr && layout->game_tag ? TagFit{TagFit::GameMessage, layout} : stranger;
+    return layout != nullptr && layout->game_tag ? TagFit{TagFit::GameMessage, layout} : stranger();
   }
   // A game tag belongs to the message before it only while that message still lacks something;
   // after a whole message it heads the next one.
@@ -730,7 +733,7 @@ MessageFramer::TagFit MessageFramer::FitOf(std::string_view key) const {
     if (layout_->any_order && (seen_ & (1u << i))) break;
     return {TagFit::LayoutTag, nullptr, i};
   }
-  return stranger;
+  return stranger();
 }
 
 bool MessageFramer::Continues(std::string_view key, std::string_view value) {
